@@ -1,0 +1,80 @@
+#include "engine/core/component.h"
+
+#include "engine/core/entity.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+Component::Component(const Component& other)
+    : Object(other), phases_(other.phases_), enabled_(other.enabled_), cloner_(other.cloner_) {}
+
+Component::~Component() { detail::RoutineScheduler::StopAllOf(*this); }
+
+Transform& Component::GetTransform() const { return entity_->GetTransform(); }
+const std::string& Component::Name() const { return entity_->Name(); }
+const std::string& Component::Tag() const { return entity_->Tag(); }
+bool Component::CompareTag(std::string_view tag) const { return entity_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) { detail::Lifecycle::SetEnabled(*this, enabled); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && entity_ != nullptr && detail::Lifecycle::IsLive(*entity_);
+}
+
+RoutineRef Component::StartRoutine(Routine routine) {
+    return detail::RoutineScheduler::Start(std::move(routine), *this);
+}
+
+void Component::StopRoutine(const RoutineRef& routine) {
+    detail::RoutineScheduler::Stop(routine.State());
+}
+
+void Component::StopAllRoutines() { detail::RoutineScheduler::StopAllOf(*this); }
+
+namespace {
+
+Routine InvokeOnce(float delay, std::function<void()> fn) {
+    co_await WaitForSeconds{delay};
+    fn();
+}
+
+Routine InvokeEvery(float delay, float rate, std::function<void()> fn) {
+    co_await WaitForSeconds{delay};
+    while (true) {
+        fn();
+        if (rate <= 0) co_await NextFrame{};
+        else co_await WaitForSeconds{rate};
+    }
+}
+
+}  // namespace
+
+void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
+    detail::RoutineScheduler::Start(InvokeOnce(delay, std::move(fn)), *this, std::move(name));
+}
+
+void Component::InvokeRepeating(std::string name, float delay, float rate,
+                                std::function<void()> fn) {
+    detail::RoutineScheduler::Start(InvokeEvery(delay, rate, std::move(fn)), *this,
+                                    std::move(name));
+}
+
+void Component::CancelInvoke(std::string_view name) {
+    detail::RoutineScheduler::StopInvokes(*this, name, false);
+}
+
+void Component::CancelInvoke() { detail::RoutineScheduler::StopInvokes(*this, {}, true); }
+
+bool Component::IsInvoking(std::string_view name) const {
+    return detail::RoutineScheduler::IsInvoking(*this, name);
+}
+
+namespace detail {
+void PrepareComponent(Component& c, uint8_t phases, ComponentCloner cloner) {
+    c.phases_ = phases;
+    c.cloner_ = cloner;
+}
+}  // namespace detail
+
+}  // namespace eng

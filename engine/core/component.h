@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class Entity;
+class Transform;
+class Collision;
+class Collider;
+
+class Component;
+
+namespace detail {
+class Lifecycle;
+using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
+void PrepareComponent(Component& c, uint8_t phases, ComponentCloner cloner);
+}  // namespace detail
+
+// The callbacks a component type overrides; found at compile time so the frame loop only visits
+// components that do something in a phase.
+enum PhaseBits : uint8_t {
+    kPhaseStart = 1 << 0,
+    kPhaseUpdate = 1 << 1,
+    kPhaseFixedUpdate = 1 << 2,
+    kPhaseLateUpdate = 1 << 3,
+};
+
+// A piece of behaviour or data on an entity. The entity owns it; the engine calls it:
+// Awake, OnEnable (inside the call that adds or activates it), Start (once, at the next start pass
+// while enabled), FixedUpdate/Update/LateUpdate (only after Start), OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    Entity& GetEntity() const { return *entity_; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+    const std::string& Tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an entity active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+    bool HasStarted() const { return started_; }
+    uint64_t CreationOrder() const { return order_; }
+
+    // Routines run on this component's entity: they stop when the entity is deactivated or
+    // destroyed, or this component is destroyed, and go on while this component is disabled.
+    RoutineRef StartRoutine(Routine routine);
+    void StopRoutine(const RoutineRef& routine);
+    void StopAllRoutines();
+    // Calls fn once after `delay` scaled seconds; repeating calls every `rate` seconds after that.
+    void Invoke(std::string name, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Lifecycle callbacks. Overrides must be public: the engine finds at compile time which of
+    // them a component type has.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks, called by the physics module with the other body's data.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class Entity;
+    friend class detail::Lifecycle;
+    friend void detail::PrepareComponent(Component&, uint8_t, detail::ComponentCloner);
+
+    Entity* entity_ = nullptr;  // the owner; outlives the component
+    uint64_t order_ = 0;        // creation order, for phase ordering
+    uint8_t phases_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    bool inStartQueue_ = false;
+
+    detail::ComponentCloner cloner_ = nullptr;
+};
+
+namespace detail {
+
+template <class T>
+constexpr uint8_t PhasesOf() {
+    uint8_t bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) bits |= kPhaseStart;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kPhaseUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        bits |= kPhaseFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        bits |= kPhaseLateUpdate;
+    return bits;
+}
+
+}  // namespace detail
+}  // namespace eng

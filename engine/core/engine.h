@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace eng {
+
+class Entity;
+
+// A module that plugs into the frame (physics, networking, rendering). Systems are created on
+// first use by their module and destroyed when the engine resets.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // After the FixedUpdates of each fixed step (the physics step and its callbacks).
+    virtual void FixedStep() {}
+    // Once per frame after the fixed steps (network ticks).
+    virtual void AfterFixedSteps() {}
+    // After the LateUpdates (network render callbacks).
+    virtual void AfterLateUpdate() {}
+    // The render phase.
+    virtual void Render() {}
+    // An entity moved to another layer; takes effect at once.
+    virtual void LayerChanged(Entity&) {}
+};
+
+// The frame loop. One frame:
+//  1. start pass; fixed steps while the accumulated scaled time holds a step (FixedUpdates, then
+//     each system's FixedStep); then each system's AfterFixedSteps;
+//  2. start pass; Updates; routines and repeating calls;
+//  3. LateUpdates; systems' AfterLateUpdate;
+//  4. systems' Render;
+//  5. end-of-frame routines; due delayed destroys; deferred destroys; a due scene activation.
+class Engine {
+public:
+    // Back to a clean engine: every scene, template, registered scene, routine and system gone,
+    // time at zero. The random generator and the stores are reset by their own owners.
+    static void Reset();
+    // Runs one frame that took `realDelta` seconds of real time.
+    static void Tick(float realDelta);
+
+    // Runs at every Reset, for the whole run (module registries clear themselves here).
+    static void AddResetHook(std::function<void()> hook);
+
+    static void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    static T* FindSystem() {
+        for (const auto& s : Systems()) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    static T& GetOrAddSystem() {
+        if (T* existing = FindSystem<T>()) return *existing;
+        auto created = std::make_unique<T>();
+        T& ref = *created;
+        AddSystem(std::move(created));
+        return ref;
+    }
+    static const std::vector<std::unique_ptr<EngineSystem>>& Systems();
+};
+
+}  // namespace eng

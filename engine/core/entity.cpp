@@ -1,0 +1,163 @@
+#include "engine/core/entity.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+using detail::Lifecycle;
+using detail::State;
+
+Entity::Entity(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {
+    order_ = State().nextOrder++;
+    auto transform = std::make_unique<Transform>();
+    transform_ = transform.get();
+    transform->entity_ = this;
+    transform->order_ = State().nextOrder++;
+    transform->awoken_ = true;
+    components_.push_back(std::move(transform));
+}
+
+Entity::~Entity() = default;
+
+Entity& Entity::Create(std::string name) { return CreateIn(Lifecycle::TargetScene(), std::move(name)); }
+
+Entity& Entity::CreateIn(Scene& scene, std::string name) {
+    Entity& e = scene.Adopt(std::unique_ptr<Entity>(new Entity(std::move(name), scene)));
+    if (!scene.IsDormant()) {
+        Lifecycle::IndexAdd(State().byName, e.name_, e);
+        Lifecycle::IndexAdd(State().byTag, e.tag_, e);
+    }
+    return e;
+}
+
+Entity& Entity::Create(std::string name, Transform& parent) {
+    Entity& e = CreateIn(parent.GetEntity().GetScene(), std::move(name));
+    e.transform_->SetParent(&parent, false);
+    return e;
+}
+
+bool Entity::IsTemplate() const { return scene_->IsDormant(); }
+
+void Entity::SetName(std::string name) {
+    if (name == name_) return;
+    const bool indexed = !IsTemplate();
+    if (indexed) Lifecycle::IndexRemove(State().byName, name_, *this);
+    name_ = std::move(name);
+    if (indexed) Lifecycle::IndexAdd(State().byName, name_, *this);
+}
+
+void Entity::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    const bool indexed = !IsTemplate();
+    if (indexed) Lifecycle::IndexRemove(State().byTag, tag_, *this);
+    tag_ = std::move(tag);
+    if (indexed) Lifecycle::IndexAdd(State().byTag, tag_, *this);
+}
+
+void Entity::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31 for '" + name_ + "'");
+        return;
+    }
+    if (layer == layer_) return;
+    layer_ = layer;
+    for (const auto& system : Engine::Systems()) system->LayerChanged(*this);
+}
+
+void Entity::SetActive(bool active) {
+    activeSelf_ = active;
+    Lifecycle::RefreshActive(*this);
+}
+
+Component& Entity::Attach(std::unique_ptr<Component> component, std::type_index) {
+    Component& c = *component;
+    c.entity_ = this;
+    c.order_ = State().nextOrder++;
+    components_.push_back(std::move(component));
+    if (IsTemplate()) return c;
+    Lifecycle::Register(c);
+    if (Lifecycle::IsLive(*this)) Lifecycle::Wake(*this);
+    return c;
+}
+
+namespace {
+
+bool Findable(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyed(); }
+
+Entity* FirstFindable(const detail::EntityIndex& index, std::string_view key) {
+    const auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    for (Entity* e : it->second) {
+        if (Findable(*e)) return e;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Entity* Entity::Find(std::string_view name) { return FirstFindable(State().byName, name); }
+
+Entity* Entity::FindWithTag(std::string_view tag) { return FirstFindable(State().byTag, tag); }
+
+std::vector<Entity*> Entity::FindAllWithTag(std::string_view tag) {
+    std::vector<Entity*> out;
+    const auto it = State().byTag.find(tag);
+    if (it == State().byTag.end()) return out;
+    for (Entity* e : it->second) {
+        if (Findable(*e)) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<Component*> Entity::FindComponents(std::type_index type, bool firstOnly,
+                                               Component* (*cast)(Component*)) {
+    std::vector<Component*> out;
+    auto take = [&](const std::vector<Component*>& bucket) {
+        for (Component* c : bucket) {
+            if (c->IsDestroyed() || !c->GetEntity().ActiveInHierarchy()) continue;
+            out.push_back(c);
+            if (firstOnly) return;
+        }
+    };
+    for (const auto& [bucketType, bucket] : State().byType) {
+        if (bucket.empty()) continue;
+        // A bucket holds one dynamic type, so one cast tells whether it matches.
+        if (bucketType != type && cast(bucket.front()) == nullptr) continue;
+        take(bucket);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Component* a, const Component* b) { return a->CreationOrder() < b->CreationOrder(); });
+    if (firstOnly && out.size() > 1) out.resize(1);
+    return out;
+}
+
+void Destroy(Entity& entity, float delay) {
+    if (delay > 0) {
+        State().delayed.push_back({&entity, nullptr, detail::TimeNow().time + delay});
+        return;
+    }
+    Lifecycle::MarkDestroyed(entity);
+}
+
+void Destroy(Component& component, float delay) {
+    if (delay > 0) {
+        State().delayed.push_back({nullptr, &component, detail::TimeNow().time + delay});
+        return;
+    }
+    Lifecycle::MarkDestroyed(component);
+}
+
+void KeepAcrossLoads(Entity& entity) {
+    if (entity.IsTemplate() || entity.IsDestroyed()) return;
+    if (entity.GetTransform().Parent() != nullptr) entity.GetTransform().SetParent(nullptr, true);
+    Lifecycle::MoveTree(entity, *State().kept);
+}
+
+}  // namespace eng

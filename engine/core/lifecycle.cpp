@@ -1,0 +1,337 @@
+#include "engine/core/lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace eng::detail {
+
+void FreshScenes(EngineState& s) {
+    s.playing = std::make_unique<Scene>("", -1, Scene::Kind::Playing);
+    s.kept = std::make_unique<Scene>("DontDestroyOnLoad", -1, Scene::Kind::Kept);
+    s.templates = std::make_unique<Scene>("Templates", -1, Scene::Kind::Templates);
+}
+
+EngineState& State() {
+    static EngineState state = [] {
+        ObjectTable::Slots();  // constructed first, so it outlives every entity held here
+        EngineState s;
+        FreshScenes(s);
+        return s;
+    }();
+    return state;
+}
+
+Scene& Lifecycle::TargetScene() {
+    EngineState& s = State();
+    return s.building != nullptr ? *s.building : *s.playing;
+}
+
+bool Lifecycle::IsLive(const Entity& e) {
+    return !e.destroyed_ && e.activeInHierarchy_ && !e.scene_->IsDormant() &&
+           !e.scene_->IsBuilding();
+}
+
+void Lifecycle::QueueStart(Component& c) {
+    if (c.started_ || c.inStartQueue_ || c.phases_ == 0) return;
+    c.inStartQueue_ = true;
+    State().startQueue.push_back(&c);
+}
+
+void Lifecycle::Register(Component& c) {
+    EngineState& s = State();
+    if (c.phases_ & kPhaseFixedUpdate) s.fixedList.push_back(&c);
+    if (c.phases_ & kPhaseUpdate) s.updateList.push_back(&c);
+    if (c.phases_ & kPhaseLateUpdate) s.lateList.push_back(&c);
+    s.byType[std::type_index(typeid(c))].push_back(&c);
+}
+
+// Awake then OnEnable for each component, inside the call that made the entity live. Any
+// callback may destroy or deactivate things, so every step re-checks.
+void Lifecycle::Wake(Entity& e) {
+    for (size_t i = 0; i < e.components_.size(); ++i) {
+        if (!IsLive(e)) return;
+        Component& c = *e.components_[i];
+        if (c.destroyed_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && !c.enableNotified_ && !c.destroyed_ && IsLive(e)) {
+            c.enableNotified_ = true;
+            c.OnEnable();
+        }
+        if (!c.destroyed_) QueueStart(c);
+    }
+}
+
+void Lifecycle::CollectTree(Entity& root, std::vector<Entity*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform_->children_) CollectTree(child->GetEntity(), out);
+}
+
+void Lifecycle::WakeTree(Entity& root) {
+    std::vector<Entity*> tree;
+    CollectTree(root, tree);
+    for (Entity* e : tree) Wake(*e);
+}
+
+void Lifecycle::RefreshActive(Entity& e) {
+    if (e.destroyed_) return;
+    const Transform* parent = e.transform_->parent_;
+    const bool parentActive = parent == nullptr || parent->GetEntity().activeInHierarchy_;
+    const bool active = e.activeSelf_ && parentActive;
+    if (active == e.activeInHierarchy_) return;
+
+    // Flip the whole subtree first, so callbacks see a consistent hierarchy.
+    std::vector<Entity*> changed;
+    std::vector<Entity*> stack{&e};
+    while (!stack.empty()) {
+        Entity* cur = stack.back();
+        stack.pop_back();
+        if (cur != &e && !cur->activeSelf_) continue;
+        if (cur->activeInHierarchy_ == active) continue;
+        cur->activeInHierarchy_ = active;
+        changed.push_back(cur);
+        const auto& kids = cur->transform_->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetEntity());
+    }
+    if (e.scene_->IsDormant() || e.scene_->IsBuilding()) return;
+    for (Entity* cur : changed) {
+        if (active) {
+            Wake(*cur);
+            continue;
+        }
+        RoutineScheduler::StopAllOf(*cur);
+        for (const auto& c : cur->components_) {
+            if (c->enableNotified_ && !c->destroyed_) {
+                c->enableNotified_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+void Lifecycle::SetEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    if (c.destroyed_ || !c.awoken_ || !IsLive(*c.entity_)) return;
+    if (enabled && !c.enableNotified_) {
+        c.enableNotified_ = true;
+        c.OnEnable();
+        QueueStart(c);
+    } else if (!enabled && c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+    }
+}
+
+void Lifecycle::MarkDestroyed(Entity& e) {
+    if (e.destroyed_) return;
+    std::vector<Entity*> tree;
+    CollectTree(e, tree);
+    for (Entity* cur : tree) {
+        cur->destroyed_ = true;
+        RoutineScheduler::StopAllOf(*cur);
+        for (const auto& c : cur->components_) c->destroyed_ = true;
+    }
+    State().destroyQueue.push_back(&e);
+}
+
+void Lifecycle::MarkDestroyed(Component& c) {
+    if (c.destroyed_) return;
+    if (&c == c.entity_->transform_) {
+        Log::Error("A transform cannot be destroyed on its own; destroy its entity instead");
+        return;
+    }
+    c.destroyed_ = true;
+    RoutineScheduler::StopAllOf(c);
+    State().componentDestroyQueue.push_back(&c);
+}
+
+void Lifecycle::ProcessDelayedDestroys() {
+    EngineState& s = State();
+    const double now = TimeNow().time;
+    std::vector<DelayedDestroy> due;
+    std::erase_if(s.delayed, [&](const DelayedDestroy& d) {
+        if (d.due > now) return false;
+        due.push_back(d);
+        return true;
+    });
+    for (const DelayedDestroy& d : due) {
+        if (Entity* e = d.entity.Get()) MarkDestroyed(*e);
+        if (Component* c = d.component.Get()) MarkDestroyed(*c);
+    }
+}
+
+void Lifecycle::Finalize(Component& c) {
+    if (!c.awoken_) return;
+    if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+    }
+    c.awoken_ = false;  // OnDestroy runs once
+    c.OnDestroy();
+}
+
+void Lifecycle::Unindex(Entity& e) {
+    EngineState& s = State();
+    IndexRemove(s.byName, e.name_, e);
+    IndexRemove(s.byTag, e.tag_, e);
+}
+
+void Lifecycle::FreeEntity(Entity& e) {
+    if (Transform* parent = e.transform_->parent_; parent != nullptr) parent->RemoveChild(e.transform_);
+    std::vector<Entity*> tree;
+    CollectTree(e, tree);
+    for (Entity* cur : tree) {
+        cur->transform_->parent_ = nullptr;
+        cur->transform_->children_.clear();
+    }
+    for (Entity* cur : tree) {
+        if (!cur->scene_->IsDormant()) Unindex(*cur);
+        cur->scene_->Release(*cur);  // frees the entity and its components
+    }
+}
+
+void Lifecycle::ProcessDestroys() {
+    EngineState& s = State();
+    if (s.destroyQueue.empty() && s.componentDestroyQueue.empty()) return;
+    std::vector<Entity*> entities;
+    std::vector<Component*> components;
+    // Callbacks may destroy more; keep going until nothing new is queued.
+    while (!s.destroyQueue.empty() || !s.componentDestroyQueue.empty()) {
+        const std::vector<Entity*> batch = std::exchange(s.destroyQueue, {});
+        const std::vector<Component*> comps = std::exchange(s.componentDestroyQueue, {});
+        for (Component* c : comps) {
+            Finalize(*c);
+            components.push_back(c);
+        }
+        for (Entity* root : batch) {
+            std::vector<Entity*> tree;
+            CollectTree(*root, tree);
+            for (Entity* cur : tree) {
+                for (size_t i = 0; i < cur->components_.size(); ++i) Finalize(*cur->components_[i]);
+            }
+            entities.push_back(root);
+        }
+    }
+    auto dead = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(s.startQueue, dead);
+    std::erase_if(s.fixedList, dead);
+    std::erase_if(s.updateList, dead);
+    std::erase_if(s.lateList, dead);
+    for (auto& [type, list] : s.byType) std::erase_if(list, dead);
+
+    for (Component* c : components) {
+        // The entity may have been destroyed in the same frame; then it frees the component.
+        if (c->entity_->destroyed_) continue;
+        auto& list = c->entity_->components_;
+        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    // A root may sit inside another destroyed tree; free only the outermost ones.
+    std::vector<Handle<Entity>> roots(entities.begin(), entities.end());
+    for (const Handle<Entity>& h : roots) {
+        Entity* e = h.Get();
+        if (e == nullptr) continue;
+        const Transform* parent = e->transform_->parent_;
+        if (parent != nullptr && parent->GetEntity().destroyed_) continue;
+        FreeEntity(*e);
+    }
+}
+
+void Lifecycle::DestroyAllIn(Scene& scene) {
+    for (Entity* e : scene.RootEntities()) MarkDestroyed(*e);
+    ProcessDestroys();
+}
+
+void Lifecycle::RunStartPass() {
+    EngineState& s = State();
+    if (s.startQueue.empty()) return;
+    const std::vector<Component*> queue = std::exchange(s.startQueue, {});
+    std::vector<Component*> waiting;
+    for (Component* c : queue) {
+        if (c->destroyed_ || c->started_) {
+            c->inStartQueue_ = false;
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->inStartQueue_ = false;
+        c->started_ = true;
+        c->Start();
+    }
+    // Components queued while this pass ran come after the ones still waiting.
+    waiting.insert(waiting.end(), s.startQueue.begin(), s.startQueue.end());
+    s.startQueue = std::move(waiting);
+}
+
+void Lifecycle::RunPhase(std::vector<Component*>& list, void (Component::*callback)()) {
+    // Indexing, not iterators: callbacks may add components and grow the list.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy_) {
+            (c->*callback)();
+        }
+    }
+}
+
+void Lifecycle::ActivateDueScene() {
+    EngineState& s = State();
+    if (s.pendingLoads.empty()) return;
+    PendingLoad& next = s.pendingLoads.front();
+    const int64_t frame = TimeNow().frameCount;
+    if (next.async && frame <= next.requestFrame) {
+        next.operation->progress_ = 0.9f;
+        return;
+    }
+    const PendingLoad load = next;
+    s.pendingLoads.pop_front();
+    const SceneEntry& entry = s.registry[load.entry];
+
+    DestroyAllIn(*s.playing);
+    s.playing = std::make_unique<Scene>(entry.name, entry.buildIndex, Scene::Kind::Playing);
+    Scene& scene = *s.playing;
+    scene.building_ = true;
+    s.building = &scene;
+    entry.builder(scene);
+    s.building = nullptr;
+    scene.building_ = false;
+    for (Entity* e : scene.Entities()) Wake(*e);
+
+    for (PendingLoad& other : s.pendingLoads) other.operation->progress_ = 0.9f;
+    if (load.operation) {
+        load.operation->progress_ = 1.0f;
+        load.operation->done_ = true;
+    }
+    const auto callbacks = s.loadedCallbacks;
+    for (const auto& [id, callback] : callbacks) callback(scene);
+}
+
+void Lifecycle::MoveTree(Entity& root, Scene& to) {
+    if (root.scene_ == &to) return;
+    std::vector<Entity*> tree;
+    CollectTree(root, tree);
+    for (Entity* e : tree) to.Adopt(e->scene_->Release(*e));
+}
+
+void Lifecycle::IndexAdd(EntityIndex& index, const std::string& key, Entity& e) {
+    std::vector<Entity*>& bucket = index[key];
+    const auto at = std::upper_bound(bucket.begin(), bucket.end(), e.order_,
+                                     [](uint64_t order, const Entity* x) { return order < x->order_; });
+    bucket.insert(at, &e);
+}
+
+void Lifecycle::IndexRemove(EntityIndex& index, const std::string& key, const Entity& e) {
+    const auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, &e);
+    if (it->second.empty()) index.erase(it);
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,219 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/entity.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+namespace {
+
+Vec3 SafeDivide(Vec3 v, Vec3 s) {
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+}  // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+void Transform::MarkChanged() { ++version_; }
+
+uint64_t Transform::Version() const {
+    return parent_ == nullptr ? version_ : version_ + parent_->Version();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+    localRotation_ = Quat::Normalize(q);
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkChanged();
+}
+
+Vec3 Transform::Position() const {
+    return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+}
+
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ == nullptr ? p : parent_->InverseTransformPoint(p));
+}
+
+Quat Transform::Rotation() const {
+    return parent_ == nullptr ? localRotation_ : parent_->Rotation() * localRotation_;
+}
+
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(parent_ == nullptr ? q : Quat::Inverse(parent_->Rotation()) * q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vec3 Transform::LossyScale() const {
+    return parent_ == nullptr ? localScale_ : Vec3::Scale(parent_->LossyScale(), localScale_);
+}
+
+void Transform::SetForward(Vec3 direction) {
+    if (direction.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(direction, Vec3::Up()));
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    const Vec3 inParent = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+    return parent_ == nullptr ? inParent : parent_->TransformPoint(inParent);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+    return SafeDivide(Quat::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+
+Vec3 Transform::TransformVector(Vec3 local) const {
+    const Vec3 inParent = localRotation_ * Vec3::Scale(localScale_, local);
+    return parent_ == nullptr ? inParent : parent_->TransformVector(inParent);
+}
+
+Vec3 Transform::InverseTransformVector(Vec3 world) const {
+    const Vec3 inParent = parent_ == nullptr ? world : parent_->InverseTransformVector(world);
+    return SafeDivide(Quat::Inverse(localRotation_) * inParent, localScale_);
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+    const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ == nullptr ? local : parent_->LocalToWorldMatrix() * local;
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+    const Vec3 direction = target - Position();
+    if (direction.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(direction, worldUp));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+    const Quat q = Quat::Euler(eulerDegrees);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * q);
+    } else {
+        SetRotation(q * Rotation());
+    }
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space space) {
+    const Quat q = Quat::AngleAxis(degrees, axis);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * q);
+    } else {
+        SetRotation(q * Rotation());
+    }
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const Quat q = Quat::AngleAxis(degrees, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
+        Log::Error("Cannot parent '" + Name() + "' under its own child '" + parent->Name() + "'");
+        return;
+    }
+    Entity& self = GetEntity();
+    if (parent != nullptr && parent->GetEntity().IsTemplate() != self.IsTemplate()) {
+        Log::Error("Cannot parent '" + Name() + "' across a template and a playing scene");
+        return;
+    }
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    const Vec3 worldScale = LossyScale();
+    if (parent_ != nullptr) parent_->RemoveChild(this);
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
+        localRotation_ =
+            parent_ == nullptr ? worldRotation : Quat::Inverse(parent_->Rotation()) * worldRotation;
+        localScale_ = parent_ == nullptr ? worldScale : SafeDivide(worldScale, parent_->LossyScale());
+    }
+    MarkChanged();
+    if (parent_ != nullptr && &parent_->GetEntity().GetScene() != &self.GetScene()) {
+        detail::Lifecycle::MoveTree(self, parent_->GetEntity().GetScene());
+    }
+    detail::Lifecycle::RefreshActive(self);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_ != nullptr) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current != nullptr) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* child : current->children_) {
+            if (child->Name() == name) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current == this ? nullptr : current);
+}
+
+int Transform::SiblingIndex() const {
+    if (parent_ == nullptr) return 0;
+    const auto& siblings = parent_->children_;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_ == nullptr) return;
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_ != nullptr) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+void Transform::DetachChildren() {
+    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+}
+
+void Transform::RemoveChild(Transform* child) { std::erase(children_, child); }
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/mat4.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec3.h"
+
+namespace eng {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of an entity, relative to its parent. Every entity has exactly one.
+// World values are derived from the parent chain on request, so they are always current.
+class Transform final : public Component {
+public:
+    Transform() = default;
+    // A copy takes the local pose; the tree links are made by whoever builds the copy.
+    Transform(const Transform& other);
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    Quat Rotation() const;
+    void SetRotation(Quat q);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    // Turns the transform so its forward axis points along `direction`.
+    void SetForward(Vec3 direction);
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return Quat::Inverse(Rotation()) * world; }
+    Vec3 TransformVector(Vec3 local) const;
+    Vec3 InverseTransformVector(Vec3 world) const;
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
+    void LookAt(const Transform& target, Vec3 worldUp = Vec3::Up()) {
+        LookAt(target.Position(), worldUp);
+    }
+    void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    void Translate(Vec3 delta, Space space = Space::Self);
+
+    Transform* Parent() const { return parent_; }
+    // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    bool IsChildOf(const Transform& ancestor) const;
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& Children() const { return children_; }
+    // A child by name, or a path of names separated by '/'; null when absent.
+    Transform* Find(std::string_view path) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+    // Bumped by every change of this transform or of a parent; lets other systems (physics,
+    // rendering) notice a move without comparing poses.
+    uint64_t Version() const;
+
+private:
+    friend class Entity;
+    friend class detail::Lifecycle;
+    void MarkChanged();
+    void RemoveChild(Transform* child);
+
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;  // entities in a tree die together, so links never dangle
+    std::vector<Transform*> children_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace eng
