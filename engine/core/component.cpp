@@ -3,6 +3,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/routine.h"
+#include "engine/core/time.h"
 
 namespace eng {
 
@@ -39,12 +40,18 @@ Routine InvokeOnce(float delay, std::function<void()> fn) {
     fn();
 }
 
+// Calls are scheduled on a fixed grid from the first one, so late frames do not make them drift.
 Routine InvokeEvery(float delay, float rate, std::function<void()> fn) {
-    co_await WaitForSeconds{delay};
+    double due = detail::TimeNow().time + delay;
     while (true) {
+        co_await WaitUntil{[due] { return detail::TimeNow().time >= due; }};
         fn();
-        if (rate <= 0) co_await NextFrame{};
-        else co_await WaitForSeconds{rate};
+        if (rate <= 0) {
+            co_await NextFrame{};
+            due = detail::TimeNow().time;
+        } else {
+            due += rate;
+        }
     }
 }
 

@@ -31,6 +31,7 @@ Entity& Entity::Create(std::string name) { return CreateIn(Lifecycle::TargetScen
 Entity& Entity::CreateIn(Scene& scene, std::string name) {
     Entity& e = scene.Adopt(std::unique_ptr<Entity>(new Entity(std::move(name), scene)));
     if (!scene.IsDormant()) {
+        Lifecycle::Register(*e.transform_);
         Lifecycle::IndexAdd(State().byName, e.name_, e);
         Lifecycle::IndexAdd(State().byTag, e.tag_, e);
     }

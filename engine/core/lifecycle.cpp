@@ -285,8 +285,8 @@ void Lifecycle::ActivateDueScene() {
     EngineState& s = State();
     if (s.pendingLoads.empty()) return;
     PendingLoad& next = s.pendingLoads.front();
-    const int64_t frame = TimeNow().frameCount;
-    if (next.async && frame <= next.requestFrame) {
+    if (next.async && !next.loaded) {
+        next.loaded = true;
         next.operation->progress_ = 0.9f;
         return;
     }

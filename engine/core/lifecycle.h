@@ -33,8 +33,8 @@ struct SceneEntry {
 struct PendingLoad {
     size_t entry;
     std::shared_ptr<AsyncOperation> operation;
-    int64_t requestFrame;
     bool async;
+    bool loaded = false;  // an async load has passed one frame boundary at 0.9
 };
 
 struct DelayedDestroy {

@@ -77,7 +77,7 @@ std::shared_ptr<AsyncOperation> Request(std::optional<size_t> entry, std::string
         return nullptr;
     }
     auto operation = std::make_shared<AsyncOperation>();
-    State().pendingLoads.push_back({*entry, operation, detail::TimeNow().frameCount, async});
+    State().pendingLoads.push_back({*entry, operation, async});
     return operation;
 }
 
