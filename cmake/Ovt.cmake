@@ -2,6 +2,12 @@
 # include roots and sanitizer flags are the same everywhere.
 
 set(OVT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror)
+# GCC 12's optimiser reports false positives from inside libstdc++ (std::string, std::vector)
+# at -O2 and above; these four are known to misfire there, so optimised builds leave them out.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND OVT_WARNINGS
+        $<$<CONFIG:Release,RelWithDebInfo>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+endif()
 
 # ovt_library(NAME DIR <folder> [DEPS <targets...>])
 # Builds every .cpp directly inside <folder> (relative to the project root) into a static library.

@@ -1,0 +1,45 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/core/paths.h"
+
+namespace app {
+
+const char* Usage() {
+    return "usage: ovalteams [--data-dir DIR] [--headless] [--frames N]\n"
+           "  --data-dir DIR  where settings and progress are kept\n"
+           "                  (default $XDG_DATA_HOME/ovalteams or ~/.local/share/ovalteams)\n"
+           "  --headless      run without a window\n"
+           "  --frames N      stop after N frames\n";
+}
+
+AppOptions ParseOptions(int argc, const char* const argv[]) {
+    AppOptions options;
+    options.dataDir = eng::Paths::DefaultDataDir("ovalteams");
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--data-dir" && hasValue) {
+            options.dataDir = argv[++i];
+        } else if (arg == "--frames" && hasValue) {
+            const std::string_view value = argv[++i];
+            int frames = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
+            if (ec != std::errc{} || end != value.data() + value.size() || frames < 0) {
+                options.error = "--frames needs a whole number of frames, not '" + std::string(value) + "'";
+                return options;
+            }
+            options.frames = frames;
+        } else {
+            options.error = "unknown or incomplete option '" + std::string(arg) + "'";
+            return options;
+        }
+    }
+    return options;
+}
+
+}  // namespace app

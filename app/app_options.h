@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    std::filesystem::path dataDir;
+    bool headless = false;
+    int frames = -1;  // -1 runs until the game quits
+    std::string error;  // set when the command line could not be read
+};
+
+// Reads the command line: --data-dir DIR, --headless, --frames N, --help.
+AppOptions ParseOptions(int argc, const char* const argv[]);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#include "content/scenes/game_scenes.h"
+
+#include "engine/core/scene.h"
+
+namespace content {
+
+void RegisterGameScenes() {
+    // The boot scene holds the permission gate once the shell exists; until then it is empty.
+    eng::SceneManager::Register("Boot", 0, [](eng::Scene&) {});
+}
+
+}  // namespace content
