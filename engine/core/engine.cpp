@@ -77,6 +77,7 @@ void Engine::Tick(float realDelta) {
     t.time += t.deltaTime;
     t.fixedAccumulator += t.deltaTime;
 
+    for (const auto& system : State().systems) system->BeginFrame();
     Lifecycle::RunStartPass();
     RunFixedSteps(t);
     for (const auto& system : State().systems) system->AfterFixedSteps();

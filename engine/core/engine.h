@@ -14,6 +14,8 @@ class Entity;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // At the very start of a frame, before anything else runs (input latches its events here).
+    virtual void BeginFrame() {}
     // After the FixedUpdates of each fixed step (the physics step and its callbacks).
     virtual void FixedStep() {}
     // Once per frame after the fixed steps (network ticks).
@@ -27,6 +29,7 @@ public:
 };
 
 // The frame loop. One frame:
+//  0. each system's BeginFrame;
 //  1. start pass; fixed steps while the accumulated scaled time holds a step (FixedUpdates, then
 //     each system's FixedStep); then each system's AfterFixedSteps;
 //  2. start pass; Updates; routines and repeating calls;
