@@ -28,9 +28,11 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
         } else if (arg == "--frames" && hasValue) {
             const std::string_view value = argv[++i];
             int frames = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
+            const auto [end, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), frames);
             if (ec != std::errc{} || end != value.data() + value.size() || frames < 0) {
-                options.error = "--frames needs a whole number of frames, not '" + std::string(value) + "'";
+                options.error =
+                    "--frames needs a whole number of frames, not '" + std::string(value) + "'";
                 return options;
             }
             options.frames = frames;

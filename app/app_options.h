@@ -9,7 +9,7 @@ namespace app {
 struct AppOptions {
     std::filesystem::path dataDir;
     bool headless = false;
-    int frames = -1;  // -1 runs until the game quits
+    int frames = -1;    // -1 runs until the game quits
     std::string error;  // set when the command line could not be read
 };
 

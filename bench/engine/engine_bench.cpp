@@ -19,11 +19,14 @@ public:
 void BM_FrameLoop(benchmark::State& state) {
     eng::Engine::Reset();
     const auto count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) eng::Entity::Create("e" + std::to_string(i)).AddComponent<Spinner>();
+    for (int i = 0; i < count; ++i)
+        eng::Entity::Create("e" + std::to_string(i)).AddComponent<Spinner>();
     eng::Engine::Tick(1.0f / 60.0f);  // starts
-    for (auto _ : state) eng::Engine::Tick(1.0f / 60.0f);
+    for (auto _ : state)
+        eng::Engine::Tick(1.0f / 60.0f);
     state.counters["ns_per_update"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     eng::Engine::Reset();
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Arg(10000);
@@ -39,14 +42,16 @@ void Populate(int count) {
 
 void BM_FindByName(benchmark::State& state) {
     Populate(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(eng::Entity::Find("Needle"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(eng::Entity::Find("Needle"));
     eng::Engine::Reset();
 }
 BENCHMARK(BM_FindByName)->Arg(100)->Arg(10000);
 
 void BM_FindByTag(benchmark::State& state) {
     Populate(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(eng::Entity::FindWithTag("Player"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(eng::Entity::FindWithTag("Player"));
     eng::Engine::Reset();
 }
 BENCHMARK(BM_FindByTag)->Arg(100)->Arg(10000);

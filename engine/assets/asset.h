@@ -24,7 +24,8 @@ private:
 class TextAsset : public Asset {
 public:
     TextAsset() = default;
-    TextAsset(std::string name, std::string text) : Asset(std::move(name)), text_(std::move(text)) {}
+    TextAsset(std::string name, std::string text)
+        : Asset(std::move(name)), text_(std::move(text)) {}
     const std::string& Text() const { return text_; }
 
 private:

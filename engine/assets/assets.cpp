@@ -29,7 +29,8 @@ Registry& Reg() {
 
 std::string Normalised(std::string_view path) {
     std::string p(path);
-    while (!p.empty() && p.back() == '/') p.pop_back();
+    while (!p.empty() && p.back() == '/')
+        p.pop_back();
     return p;
 }
 
@@ -70,7 +71,9 @@ bool Assets::HasTemplate(std::string_view path) {
     return false;
 }
 
-bool Assets::HasData(std::string_view path) { return FindData(path) != nullptr; }
+bool Assets::HasData(std::string_view path) {
+    return FindData(path) != nullptr;
+}
 
 std::vector<std::string> Assets::PathsUnder(std::string_view folder) {
     const std::string f = Normalised(folder);
@@ -84,7 +87,9 @@ std::vector<std::string> Assets::PathsUnder(std::string_view folder) {
     return out;
 }
 
-void Assets::SetDataRoot(std::filesystem::path root) { Reg().dataRoot = std::move(root); }
+void Assets::SetDataRoot(std::filesystem::path root) {
+    Reg().dataRoot = std::move(root);
+}
 
 const std::filesystem::path& Assets::DataRoot() {
     Registry& r = Reg();
@@ -103,7 +108,8 @@ bool Assets::IsSafePathPart(std::string_view part) {
 std::filesystem::path Assets::ResourcePath(std::string_view relative) {
     const std::filesystem::path rel(relative);
     bool safe = !relative.empty() && rel.is_relative();
-    for (const auto& part : rel) safe = safe && IsSafePathPart(part.string());
+    for (const auto& part : rel)
+        safe = safe && IsSafePathPart(part.string());
     if (!safe) {
         Log::Error("Refused data path '" + std::string(relative) + "': it leaves the data folder");
         return {};

@@ -10,14 +10,26 @@ namespace eng {
 Component::Component(const Component& other)
     : Object(other), phases_(other.phases_), enabled_(other.enabled_), cloner_(other.cloner_) {}
 
-Component::~Component() { detail::RoutineScheduler::StopAllOf(*this); }
+Component::~Component() {
+    detail::RoutineScheduler::StopAllOf(*this);
+}
 
-Transform& Component::GetTransform() const { return entity_->GetTransform(); }
-const std::string& Component::Name() const { return entity_->Name(); }
-const std::string& Component::Tag() const { return entity_->Tag(); }
-bool Component::CompareTag(std::string_view tag) const { return entity_->CompareTag(tag); }
+Transform& Component::GetTransform() const {
+    return entity_->GetTransform();
+}
+const std::string& Component::Name() const {
+    return entity_->Name();
+}
+const std::string& Component::Tag() const {
+    return entity_->Tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return entity_->CompareTag(tag);
+}
 
-void Component::SetEnabled(bool enabled) { detail::Lifecycle::SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    detail::Lifecycle::SetEnabled(*this, enabled);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && entity_ != nullptr && detail::Lifecycle::IsLive(*entity_);
@@ -31,7 +43,9 @@ void Component::StopRoutine(const RoutineRef& routine) {
     detail::RoutineScheduler::Stop(routine.State());
 }
 
-void Component::StopAllRoutines() { detail::RoutineScheduler::StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    detail::RoutineScheduler::StopAllOf(*this);
+}
 
 namespace {
 
@@ -71,7 +85,9 @@ void Component::CancelInvoke(std::string_view name) {
     detail::RoutineScheduler::StopInvokes(*this, name, false);
 }
 
-void Component::CancelInvoke() { detail::RoutineScheduler::StopInvokes(*this, {}, true); }
+void Component::CancelInvoke() {
+    detail::RoutineScheduler::StopInvokes(*this, {}, true);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     return detail::RoutineScheduler::IsInvoking(*this, name);

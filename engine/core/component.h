@@ -120,7 +120,8 @@ template <class T>
 constexpr uint8_t PhasesOf() {
     uint8_t bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) bits |= kPhaseStart;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kPhaseUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        bits |= kPhaseUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         bits |= kPhaseFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)

@@ -22,7 +22,8 @@ void RunFixedSteps(detail::TimeState& t) {
         t.fixedTime += step;
         t.inFixedStep = true;
         Lifecycle::RunPhase(State().fixedList, &Component::FixedUpdate);
-        for (const auto& system : State().systems) system->FixedStep();
+        for (const auto& system : State().systems)
+            system->FixedStep();
         t.inFixedStep = false;
     }
 }
@@ -36,7 +37,9 @@ std::vector<std::function<void()>>& ResetHooks() {
 }
 }  // namespace
 
-void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+void Engine::AddResetHook(std::function<void()> hook) {
+    ResetHooks().push_back(std::move(hook));
+}
 
 void Engine::Reset() {
     detail::RoutineScheduler::Clear();
@@ -63,7 +66,8 @@ void Engine::Reset() {
     s.templates.reset();
     detail::FreshScenes(s);
     TimeNow() = detail::TimeState{};
-    for (const auto& hook : ResetHooks()) hook();
+    for (const auto& hook : ResetHooks())
+        hook();
 }
 
 void Engine::Tick(float realDelta) {
@@ -77,19 +81,23 @@ void Engine::Tick(float realDelta) {
     t.time += t.deltaTime;
     t.fixedAccumulator += t.deltaTime;
 
-    for (const auto& system : State().systems) system->BeginFrame();
+    for (const auto& system : State().systems)
+        system->BeginFrame();
     Lifecycle::RunStartPass();
     RunFixedSteps(t);
-    for (const auto& system : State().systems) system->AfterFixedSteps();
+    for (const auto& system : State().systems)
+        system->AfterFixedSteps();
 
     Lifecycle::RunStartPass();
     Lifecycle::RunPhase(State().updateList, &Component::Update);
     detail::RoutineScheduler::RunUpdatePass();
 
     Lifecycle::RunPhase(State().lateList, &Component::LateUpdate);
-    for (const auto& system : State().systems) system->AfterLateUpdate();
+    for (const auto& system : State().systems)
+        system->AfterLateUpdate();
 
-    for (const auto& system : State().systems) system->Render();
+    for (const auto& system : State().systems)
+        system->Render();
 
     detail::RoutineScheduler::RunEndOfFramePass();
     Lifecycle::ProcessDelayedDestroys();
@@ -101,6 +109,8 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     State().systems.push_back(std::move(system));
 }
 
-const std::vector<std::unique_ptr<EngineSystem>>& Engine::Systems() { return State().systems; }
+const std::vector<std::unique_ptr<EngineSystem>>& Engine::Systems() {
+    return State().systems;
+}
 
 }  // namespace eng

@@ -26,7 +26,9 @@ Entity::Entity(std::string name, Scene& scene) : name_(std::move(name)), scene_(
 
 Entity::~Entity() = default;
 
-Entity& Entity::Create(std::string name) { return CreateIn(Lifecycle::TargetScene(), std::move(name)); }
+Entity& Entity::Create(std::string name) {
+    return CreateIn(Lifecycle::TargetScene(), std::move(name));
+}
 
 Entity& Entity::CreateIn(Scene& scene, std::string name) {
     Entity& e = scene.Adopt(std::unique_ptr<Entity>(new Entity(std::move(name), scene)));
@@ -44,7 +46,9 @@ Entity& Entity::Create(std::string name, Transform& parent) {
     return e;
 }
 
-bool Entity::IsTemplate() const { return scene_->IsDormant(); }
+bool Entity::IsTemplate() const {
+    return scene_->IsDormant();
+}
 
 void Entity::SetName(std::string name) {
     if (name == name_) return;
@@ -69,7 +73,8 @@ void Entity::SetLayer(int layer) {
     }
     if (layer == layer_) return;
     layer_ = layer;
-    for (const auto& system : Engine::Systems()) system->LayerChanged(*this);
+    for (const auto& system : Engine::Systems())
+        system->LayerChanged(*this);
 }
 
 void Entity::SetActive(bool active) {
@@ -77,7 +82,7 @@ void Entity::SetActive(bool active) {
     Lifecycle::RefreshActive(*this);
 }
 
-Component& Entity::Attach(std::unique_ptr<Component> component, std::type_index) {
+Component& Entity::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity_ = this;
     c.order_ = State().nextOrder++;
@@ -90,7 +95,9 @@ Component& Entity::Attach(std::unique_ptr<Component> component, std::type_index)
 
 namespace {
 
-bool Findable(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyed(); }
+bool Findable(const Entity& e) {
+    return e.ActiveInHierarchy() && !e.IsDestroyed();
+}
 
 Entity* FirstFindable(const detail::EntityIndex& index, std::string_view key) {
     const auto it = index.find(key);
@@ -103,9 +110,13 @@ Entity* FirstFindable(const detail::EntityIndex& index, std::string_view key) {
 
 }  // namespace
 
-Entity* Entity::Find(std::string_view name) { return FirstFindable(State().byName, name); }
+Entity* Entity::Find(std::string_view name) {
+    return FirstFindable(State().byName, name);
+}
 
-Entity* Entity::FindWithTag(std::string_view tag) { return FirstFindable(State().byTag, tag); }
+Entity* Entity::FindWithTag(std::string_view tag) {
+    return FirstFindable(State().byTag, tag);
+}
 
 std::vector<Entity*> Entity::FindAllWithTag(std::string_view tag) {
     std::vector<Entity*> out;
@@ -133,8 +144,9 @@ std::vector<Component*> Entity::FindComponents(std::type_index type, bool firstO
         if (bucketType != type && cast(bucket.front()) == nullptr) continue;
         take(bucket);
     }
-    std::sort(out.begin(), out.end(),
-              [](const Component* a, const Component* b) { return a->CreationOrder() < b->CreationOrder(); });
+    std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
+        return a->CreationOrder() < b->CreationOrder();
+    });
     if (firstOnly && out.size() > 1) out.resize(1);
     return out;
 }

@@ -82,7 +82,7 @@ private:
     friend class detail::Lifecycle;
     Entity(std::string name, Scene& scene);
 
-    Component& Attach(std::unique_ptr<Component> component, std::type_index type);
+    Component& Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
     static std::vector<Component*> FindComponents(std::type_index type, bool firstOnly,
@@ -96,7 +96,7 @@ private:
     bool destroyed_ = false;
     uint64_t order_ = 0;
     size_t sceneIndex_ = 0;
-    Scene* scene_ = nullptr;        // the owner
+    Scene* scene_ = nullptr;          // the owner
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -134,7 +134,7 @@ T& Entity::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     detail::PrepareComponent(ref, detail::PhasesOf<T>(), &detail::CloneComponent<T>);
-    Attach(std::move(component), std::type_index(typeid(T)));
+    Attach(std::move(component));
     return ref;
 }
 
@@ -150,7 +150,8 @@ template <class T>
 std::vector<T*> Entity::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed())
+            out.push_back(t);
     }
     return out;
 }

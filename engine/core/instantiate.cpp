@@ -17,7 +17,8 @@ struct CopyPlan {
 
 void CollectPreorder(const Entity& e, std::vector<const Entity*>& out) {
     out.push_back(&e);
-    for (const Transform* child : e.GetTransform().Children()) CollectPreorder(child->GetEntity(), out);
+    for (const Transform* child : e.GetTransform().Children())
+        CollectPreorder(child->GetEntity(), out);
 }
 
 void Map(RemapTable& remap, const Object& from, uint32_t slot) {
@@ -34,7 +35,7 @@ struct RemapScope {
 
 }  // namespace
 
-Entity& Lifecycle::CopyTree(const Entity& original, Transform* parent) {
+Entity& Lifecycle::CopyTree(const Entity& original) {
     CopyPlan plan;
     CollectPreorder(original, plan.originals);
 
@@ -106,9 +107,6 @@ Entity& Lifecycle::CopyTree(const Entity& original, Transform* parent) {
     }
 
     Entity& root = *plan.copies.front();
-    if (parent != nullptr) {
-        root.transform_->SetParent(parent, false);
-    }
     // Children copied under an inactive parent are inactive in the hierarchy.
     for (Entity* copy : plan.copies) {
         const Transform* p = copy->transform_->parent_;
@@ -139,20 +137,20 @@ Entity& Finish(Entity& copy) {
 }  // namespace
 
 Entity& Instantiate(const Entity& original) {
-    Entity& copy = detail::Lifecycle::CopyTree(original, nullptr);
+    Entity& copy = detail::Lifecycle::CopyTree(original);
     copy.GetTransform().SetPositionAndRotation(original.GetTransform().Position(),
                                                original.GetTransform().Rotation());
     return Finish(copy);
 }
 
 Entity& Instantiate(const Entity& original, Vec3 position, Quat rotation) {
-    Entity& copy = detail::Lifecycle::CopyTree(original, nullptr);
+    Entity& copy = detail::Lifecycle::CopyTree(original);
     copy.GetTransform().SetPositionAndRotation(position, rotation);
     return Finish(copy);
 }
 
 Entity& Instantiate(const Entity& original, Transform& parent, bool worldPositionStays) {
-    Entity& copy = detail::Lifecycle::CopyTree(original, nullptr);
+    Entity& copy = detail::Lifecycle::CopyTree(original);
     if (worldPositionStays) {
         copy.GetTransform().SetPositionAndRotation(original.GetTransform().Position(),
                                                    original.GetTransform().Rotation());

@@ -70,13 +70,15 @@ void Lifecycle::Wake(Entity& e) {
 
 void Lifecycle::CollectTree(Entity& root, std::vector<Entity*>& out) {
     out.push_back(&root);
-    for (Transform* child : root.transform_->children_) CollectTree(child->GetEntity(), out);
+    for (Transform* child : root.transform_->children_)
+        CollectTree(child->GetEntity(), out);
 }
 
 void Lifecycle::WakeTree(Entity& root) {
     std::vector<Entity*> tree;
     CollectTree(root, tree);
-    for (Entity* e : tree) Wake(*e);
+    for (Entity* e : tree)
+        Wake(*e);
 }
 
 void Lifecycle::RefreshActive(Entity& e) {
@@ -97,7 +99,8 @@ void Lifecycle::RefreshActive(Entity& e) {
         cur->activeInHierarchy_ = active;
         changed.push_back(cur);
         const auto& kids = cur->transform_->children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetEntity());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->GetEntity());
     }
     if (e.scene_->IsDormant() || e.scene_->IsBuilding()) return;
     for (Entity* cur : changed) {
@@ -136,7 +139,8 @@ void Lifecycle::MarkDestroyed(Entity& e) {
     for (Entity* cur : tree) {
         cur->destroyed_ = true;
         RoutineScheduler::StopAllOf(*cur);
-        for (const auto& c : cur->components_) c->destroyed_ = true;
+        for (const auto& c : cur->components_)
+            c->destroyed_ = true;
     }
     State().destroyQueue.push_back(&e);
 }
@@ -184,7 +188,8 @@ void Lifecycle::Unindex(Entity& e) {
 }
 
 void Lifecycle::FreeEntity(Entity& e) {
-    if (Transform* parent = e.transform_->parent_; parent != nullptr) parent->RemoveChild(e.transform_);
+    if (Transform* parent = e.transform_->parent_; parent != nullptr)
+        parent->RemoveChild(e.transform_);
     std::vector<Entity*> tree;
     CollectTree(e, tree);
     for (Entity* cur : tree) {
@@ -214,7 +219,8 @@ void Lifecycle::ProcessDestroys() {
             std::vector<Entity*> tree;
             CollectTree(*root, tree);
             for (Entity* cur : tree) {
-                for (size_t i = 0; i < cur->components_.size(); ++i) Finalize(*cur->components_[i]);
+                for (size_t i = 0; i < cur->components_.size(); ++i)
+                    Finalize(*cur->components_[i]);
             }
             entities.push_back(root);
         }
@@ -224,7 +230,8 @@ void Lifecycle::ProcessDestroys() {
     std::erase_if(s.fixedList, dead);
     std::erase_if(s.updateList, dead);
     std::erase_if(s.lateList, dead);
-    for (auto& [type, list] : s.byType) std::erase_if(list, dead);
+    for (auto& [type, list] : s.byType)
+        std::erase_if(list, dead);
 
     for (Component* c : components) {
         // The entity may have been destroyed in the same frame; then it frees the component.
@@ -244,7 +251,8 @@ void Lifecycle::ProcessDestroys() {
 }
 
 void Lifecycle::DestroyAllIn(Scene& scene) {
-    for (Entity* e : scene.RootEntities()) MarkDestroyed(*e);
+    for (Entity* e : scene.RootEntities())
+        MarkDestroyed(*e);
     ProcessDestroys();
 }
 
@@ -302,28 +310,33 @@ void Lifecycle::ActivateDueScene() {
     entry.builder(scene);
     s.building = nullptr;
     scene.building_ = false;
-    for (Entity* e : scene.Entities()) Wake(*e);
+    for (Entity* e : scene.Entities())
+        Wake(*e);
 
-    for (PendingLoad& other : s.pendingLoads) other.operation->progress_ = 0.9f;
+    for (PendingLoad& other : s.pendingLoads)
+        other.operation->progress_ = 0.9f;
     if (load.operation) {
         load.operation->progress_ = 1.0f;
         load.operation->done_ = true;
     }
     const auto callbacks = s.loadedCallbacks;
-    for (const auto& [id, callback] : callbacks) callback(scene);
+    for (const auto& [id, callback] : callbacks)
+        callback(scene);
 }
 
 void Lifecycle::MoveTree(Entity& root, Scene& to) {
     if (root.scene_ == &to) return;
     std::vector<Entity*> tree;
     CollectTree(root, tree);
-    for (Entity* e : tree) to.Adopt(e->scene_->Release(*e));
+    for (Entity* e : tree)
+        to.Adopt(e->scene_->Release(*e));
 }
 
 void Lifecycle::IndexAdd(EntityIndex& index, const std::string& key, Entity& e) {
     std::vector<Entity*>& bucket = index[key];
-    const auto at = std::upper_bound(bucket.begin(), bucket.end(), e.order_,
-                                     [](uint64_t order, const Entity* x) { return order < x->order_; });
+    const auto at =
+        std::upper_bound(bucket.begin(), bucket.end(), e.order_,
+                         [](uint64_t order, const Entity* x) { return order < x->order_; });
     bucket.insert(at, &e);
 }
 

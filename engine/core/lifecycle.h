@@ -97,7 +97,7 @@ public:
     // Deep copy of an entity tree into the target scene, not yet woken.
     // Moves an entity and its subtree to another scene (kept, or the parent's scene).
     static void MoveTree(Entity& root, Scene& to);
-    static Entity& CopyTree(const Entity& original, Transform* parent);
+    static Entity& CopyTree(const Entity& original);
 
     static void IndexAdd(EntityIndex& index, const std::string& key, Entity& e);
     static void IndexRemove(EntityIndex& index, const std::string& key, const Entity& e);

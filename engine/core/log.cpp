@@ -20,16 +20,25 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -40,11 +49,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.capture) s.captured.push_back({level, std::string(text)});
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::StartCapture() { State().capture = true; }
-void Log::StopCapture() { State().capture = false; }
-const std::vector<LogEntry>& Log::Captured() { return State().captured; }
-void Log::ClearCaptured() { State().captured.clear(); }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+void Log::StartCapture() {
+    State().capture = true;
+}
+void Log::StopCapture() {
+    State().capture = false;
+}
+const std::vector<LogEntry>& Log::Captured() {
+    return State().captured;
+}
+void Log::ClearCaptured() {
+    State().captured.clear();
+}
 
 bool Log::Contains(std::string_view fragment) {
     for (const LogEntry& e : State().captured) {
@@ -62,7 +81,8 @@ bool Log::Contains(LogLevel level, std::string_view fragment) {
 
 int Log::Count(LogLevel level) {
     int n = 0;
-    for (const LogEntry& e : State().captured) n += e.level == level ? 1 : 0;
+    for (const LogEntry& e : State().captured)
+        n += e.level == level ? 1 : 0;
     return n;
 }
 

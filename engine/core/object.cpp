@@ -33,9 +33,13 @@ std::vector<ObjectSlot>& ObjectTable::Slots() {
     return slots;
 }
 
-uint32_t ObjectTable::Reserve() { return TakeFreeSlot(); }
+uint32_t ObjectTable::Reserve() {
+    return TakeFreeSlot();
+}
 
-void ObjectTable::UseReservedForNext(uint32_t slot) { PendingReserved() = slot; }
+void ObjectTable::UseReservedForNext(uint32_t slot) {
+    PendingReserved() = slot;
+}
 
 uint32_t ObjectTable::Acquire(Object* object, uint32_t& generation) {
     uint32_t slot = PendingReserved();
@@ -60,10 +64,14 @@ void ObjectTable::Release(uint32_t slot) {
 
 }  // namespace detail
 
-Object::Object() { slot_ = detail::ObjectTable::Acquire(this, generation_); }
+Object::Object() {
+    slot_ = detail::ObjectTable::Acquire(this, generation_);
+}
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { detail::ObjectTable::Release(slot_); }
+Object::~Object() {
+    detail::ObjectTable::Release(slot_);
+}
 
 }  // namespace eng

@@ -25,7 +25,9 @@ std::filesystem::path Paths::DefaultDataDir(std::string_view app) {
     return std::filesystem::current_path() / app;
 }
 
-void Paths::SetDataDir(const std::filesystem::path& dir) { Current() = dir; }
+void Paths::SetDataDir(const std::filesystem::path& dir) {
+    Current() = dir;
+}
 
 const std::filesystem::path& Paths::DataDir() {
     const std::filesystem::path& dir = Current();

@@ -53,7 +53,8 @@ bool IsDue(RoutineState& r, bool endOfFramePass) {
             if (endOfFramePass) return false;
             if constexpr (std::is_same_v<W, std::monostate>) return true;
             if constexpr (std::is_same_v<W, double>) return t.time >= w;
-            if constexpr (std::is_same_v<W, WaitForSecondsRealtime>) return t.realtime >= r.realDeadline;
+            if constexpr (std::is_same_v<W, WaitForSecondsRealtime>)
+                return t.realtime >= r.realDeadline;
             if constexpr (std::is_same_v<W, int64_t>) return t.frameCount >= w;
             if constexpr (std::is_same_v<W, WaitUntil>) return !w.condition || w.condition();
             if constexpr (std::is_same_v<W, std::shared_ptr<RoutineState>>) return !w || w->done;
@@ -141,8 +142,12 @@ bool RoutineScheduler::IsInvoking(const Component& component, std::string_view n
     });
 }
 
-void RoutineScheduler::RunUpdatePass() { RunPass(false); }
-void RoutineScheduler::RunEndOfFramePass() { RunPass(true); }
+void RoutineScheduler::RunUpdatePass() {
+    RunPass(false);
+}
+void RoutineScheduler::RunEndOfFramePass() {
+    RunPass(true);
+}
 
 void RoutineScheduler::Clear() {
     auto live = std::exchange(Live(), {});
@@ -154,7 +159,9 @@ void RoutineScheduler::Clear() {
     }
 }
 
-size_t RoutineScheduler::Count() { return Live().size(); }
+size_t RoutineScheduler::Count() {
+    return Live().size();
+}
 
 }  // namespace detail
 

@@ -35,9 +35,9 @@ struct WaitUntil {
 namespace detail {
 
 struct RoutineState;
-using RoutineWait = std::variant<std::monostate, double /*scaled time*/, WaitForSecondsRealtime,
-                                 int64_t /*frame*/, WaitForEndOfFrame, WaitUntil,
-                                 std::shared_ptr<RoutineState> /*child*/>;
+using RoutineWait =
+    std::variant<std::monostate, double /*scaled time*/, WaitForSecondsRealtime, int64_t /*frame*/,
+                 WaitForEndOfFrame, WaitUntil, std::shared_ptr<RoutineState> /*child*/>;
 
 struct RoutineState {
     std::coroutine_handle<> handle;

@@ -39,9 +39,11 @@ std::unique_ptr<Entity> Scene::Release(Entity& entity) {
 std::vector<Entity*> Scene::Entities() const {
     std::vector<Entity*> out;
     out.reserve(entities_.size());
-    for (const auto& e : entities_) out.push_back(e.get());
-    std::sort(out.begin(), out.end(),
-              [](const Entity* a, const Entity* b) { return a->CreationOrder() < b->CreationOrder(); });
+    for (const auto& e : entities_)
+        out.push_back(e.get());
+    std::sort(out.begin(), out.end(), [](const Entity* a, const Entity* b) {
+        return a->CreationOrder() < b->CreationOrder();
+    });
     return out;
 }
 
@@ -91,7 +93,9 @@ void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
     registry.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-bool SceneManager::IsRegistered(std::string_view name) { return EntryByName(name).has_value(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return EntryByName(name).has_value();
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
     return Request(EntryByName(name), name, false) != nullptr;
@@ -109,12 +113,15 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return Request(EntryByIndex(buildIndex), "#" + std::to_string(buildIndex), true);
 }
 
-Scene& SceneManager::ActiveScene() { return *State().playing; }
+Scene& SceneManager::ActiveScene() {
+    return *State().playing;
+}
 
 int SceneManager::SceneCountInBuildSettings() {
     const auto& registry = State().registry;
-    return static_cast<int>(std::count_if(registry.begin(), registry.end(),
-                                          [](const detail::SceneEntry& e) { return e.buildIndex >= 0; }));
+    return static_cast<int>(
+        std::count_if(registry.begin(), registry.end(),
+                      [](const detail::SceneEntry& e) { return e.buildIndex >= 0; }));
 }
 
 int SceneManager::SubscribeSceneLoaded(LoadedCallback callback) {

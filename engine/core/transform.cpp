@@ -23,7 +23,9 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-void Transform::MarkChanged() { ++version_; }
+void Transform::MarkChanged() {
+    ++version_;
+}
 
 uint64_t Transform::Version() const {
     return parent_ == nullptr ? version_ : version_ + parent_->Version();
@@ -149,10 +151,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
     if (worldPositionStays) {
-        localPosition_ = parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
+        localPosition_ =
+            parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
         localRotation_ =
             parent_ == nullptr ? worldRotation : Quat::Inverse(parent_->Rotation()) * worldRotation;
-        localScale_ = parent_ == nullptr ? worldScale : SafeDivide(worldScale, parent_->LossyScale());
+        localScale_ =
+            parent_ == nullptr ? worldScale : SafeDivide(worldScale, parent_->LossyScale());
     }
     MarkChanged();
     if (parent_ != nullptr && &parent_->GetEntity().GetScene() != &self.GetScene()) {
@@ -163,7 +167,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return *t;
 }
 
@@ -202,7 +207,8 @@ void Transform::SetSiblingIndex(int index) {
     if (parent_ == nullptr) return;
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
-    const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, siblings.size());
+    const size_t at =
+        std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
@@ -211,9 +217,12 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::DetachChildren() {
-    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+    while (!children_.empty())
+        children_.back()->SetParent(nullptr, true);
 }
 
-void Transform::RemoveChild(Transform* child) { std::erase(children_, child); }
+void Transform::RemoveChild(Transform* child) {
+    std::erase(children_, child);
+}
 
 }  // namespace eng

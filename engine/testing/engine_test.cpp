@@ -34,12 +34,14 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::RunFrames(int count, float delta) {
-    for (int i = 0; i < count; ++i) Engine::Tick(delta);
+    for (int i = 0; i < count; ++i)
+        Engine::Tick(delta);
 }
 
 void EngineTest::RunSeconds(float seconds, float delta) {
     const float end = Time::RealtimeSinceStartup() + seconds;
-    while (Time::RealtimeSinceStartup() + 1e-6f < end) Engine::Tick(delta);
+    while (Time::RealtimeSinceStartup() + 1e-6f < end)
+        Engine::Tick(delta);
 }
 
 }  // namespace eng::testing

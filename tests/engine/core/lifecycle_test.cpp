@@ -52,7 +52,8 @@ TEST_F(LifecycleTest, CallbackOrderTable) {
              Recorder::Journal().push_back("added");
              run(1);
          },
-         {"r:Awake", "r:OnEnable", "added", "r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}},
+         {"r:Awake", "r:OnEnable", "added", "r:Start", "r:FixedUpdate", "r:Update",
+          "r:LateUpdate"}},
         {"add to inactive entity waits for its first activation",
          [](auto run) {
              Entity& e = Entity::Create("e");
@@ -109,7 +110,8 @@ TEST_F(LifecycleTest, CallbackOrderTable) {
         Recorder::Journal().clear();
         // A fixed step each frame keeps FixedUpdate in the journal deterministic.
         c.script([](int n) {
-            for (int i = 0; i < n; ++i) Engine::Tick(0.02f);
+            for (int i = 0; i < n; ++i)
+                Engine::Tick(0.02f);
         });
         EXPECT_EQ(Recorder::Journal(), c.expected);
     }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/entity.h"
 #include "engine/core/instantiate.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/assets/assets.h"
 #include "engine/testing/engine_test.h"
 
 namespace eng {

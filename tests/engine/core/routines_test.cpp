@@ -57,7 +57,8 @@ TEST(RoutineScales, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
         Time::SetTimeScale(c.timeScale);
         t.StartRoutine(t.Scaled(1.0f));
         t.StartRoutine(t.Real(1.0f));
-        for (int i = 0; i < 12 * 50; ++i) Engine::Tick(0.02f);
+        for (int i = 0; i < 12 * 50; ++i)
+            Engine::Tick(0.02f);
         EXPECT_NEAR(t.realDoneAt, 1.0f, 0.021f);
         if (c.expectScaledAt < 0) {
             EXPECT_LT(t.scaledDoneAt, 0.0f);

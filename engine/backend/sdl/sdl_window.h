@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+
+namespace eng {
+
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    bool resizable = true;
+    std::string title = "Oval Teams Racing";
+};
+
+// An SDL window with an OpenGL 3.3 core context, current on the calling thread.
+class SdlWindow {
+public:
+    // Null, with the reason logged, when there is no display or no GL.
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Native() const { return window_.get(); }
+    SDL_GLContext Context() const { return context_.get(); }
+    // The drawable size in pixels.
+    int Width() const;
+    int Height() const;
+
+    void SetSize(int width, int height);
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const;
+    // 0 off, otherwise wait for a vertical blank per swap; false when the driver refuses.
+    bool SetSwapInterval(int interval);
+    void Swap();
+
+    // The back buffer as RGBA rows from the top.
+    std::vector<Rgba8> ReadPixels() const;
+    bool SavePng(const std::filesystem::path& file) const;
+
+private:
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct ContextDeleter {
+        void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+    };
+
+    SdlWindow() = default;
+
+    std::unique_ptr<void, ContextDeleter> context_;  // declared last-destroyed-first: before window
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+};
+
+}  // namespace eng
