@@ -27,10 +27,12 @@ function(ovt_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# ovt_test(NAME DIR <folder> DEPS <targets...> [ENV <VAR=value...>])
+# ovt_test(NAME DIR <folder> DEPS <targets...> [ENV <VAR=value>])
 # One GoogleTest binary per test folder; cases are discovered when ctest runs, not at build time.
+# ENV takes ONE variable: test discovery re-splits lists, so further ones would be lost. A test
+# binary that needs more sets them itself before the library that reads them starts.
 function(ovt_test name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;ENV" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()  # a test folder whose first test is still being written
