@@ -17,8 +17,8 @@ namespace {
 using namespace eng;
 
 // A 200 m square floor of 20 x 20 cells, like a track surface mesh.
-std::shared_ptr<Mesh> Floor() {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<CollisionMesh> Floor() {
+    auto mesh = std::make_shared<CollisionMesh>();
     constexpr int kCells = 20;
     constexpr float kCell = 10;
     for (int z = 0; z <= kCells; ++z) {

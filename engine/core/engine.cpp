@@ -14,6 +14,13 @@ using detail::TimeNow;
 
 namespace {
 
+// By index: a system may be created by a callback of another (a camera enabled mid-frame).
+void ForEachSystem(void (EngineSystem::*hook)()) {
+    auto& systems = State().systems;
+    for (size_t i = 0; i < systems.size(); ++i)
+        (systems[i].get()->*hook)();
+}
+
 void RunFixedSteps(detail::TimeState& t) {
     const double step = t.fixedDeltaTime;
     // A step that is due within rounding error still runs, so 50 frames of 0.02 s give 50 steps.
@@ -22,8 +29,7 @@ void RunFixedSteps(detail::TimeState& t) {
         t.fixedTime += step;
         t.inFixedStep = true;
         Lifecycle::RunPhase(State().fixedList, &Component::FixedUpdate);
-        for (const auto& system : State().systems)
-            system->FixedStep();
+        ForEachSystem(&EngineSystem::FixedStep);
         t.inFixedStep = false;
     }
 }
@@ -81,23 +87,19 @@ void Engine::Tick(float realDelta) {
     t.time += t.deltaTime;
     t.fixedAccumulator += t.deltaTime;
 
-    for (const auto& system : State().systems)
-        system->BeginFrame();
+    ForEachSystem(&EngineSystem::BeginFrame);
     Lifecycle::RunStartPass();
     RunFixedSteps(t);
-    for (const auto& system : State().systems)
-        system->AfterFixedSteps();
+    ForEachSystem(&EngineSystem::AfterFixedSteps);
 
     Lifecycle::RunStartPass();
     Lifecycle::RunPhase(State().updateList, &Component::Update);
     detail::RoutineScheduler::RunUpdatePass();
 
     Lifecycle::RunPhase(State().lateList, &Component::LateUpdate);
-    for (const auto& system : State().systems)
-        system->AfterLateUpdate();
+    ForEachSystem(&EngineSystem::AfterLateUpdate);
 
-    for (const auto& system : State().systems)
-        system->Render();
+    ForEachSystem(&EngineSystem::Render);
 
     detail::RoutineScheduler::RunEndOfFramePass();
     Lifecycle::ProcessDelayedDestroys();

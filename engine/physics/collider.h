@@ -14,7 +14,7 @@ struct btTriangleInfoMap;
 namespace eng {
 
 class Rigidbody;
-struct Mesh;
+struct CollisionMesh;
 
 namespace detail {
 class PhysicsObject;
@@ -27,7 +27,7 @@ struct ShapeParts {
     ~ShapeParts();
 
     std::unique_ptr<btStridingMeshInterface> meshInterface;
-    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const CollisionMesh> mesh;
     // Edge data of a triangle mesh, so bodies slide over inner edges without catching on them.
     std::unique_ptr<btTriangleInfoMap> edges;
     std::unique_ptr<btCollisionShape> shape;  // declared last: freed before what it refers to

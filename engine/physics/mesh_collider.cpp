@@ -17,7 +17,7 @@ namespace {
 // look.
 constexpr float kHullMargin = 0.005f;
 
-std::unique_ptr<btCollisionShape> MakeHull(const Mesh& mesh, Vec3 scale) {
+std::unique_ptr<btCollisionShape> MakeHull(const CollisionMesh& mesh, Vec3 scale) {
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3 v : mesh.vertices)
         hull->addPoint(ToBt(v), false);
@@ -29,7 +29,7 @@ std::unique_ptr<btCollisionShape> MakeHull(const Mesh& mesh, Vec3 scale) {
 
 }  // namespace
 
-void MeshCollider::SetMesh(std::shared_ptr<const Mesh> mesh) {
+void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
     mesh_ = std::move(mesh);
     ShapeChanged();
 }

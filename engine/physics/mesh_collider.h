@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/mesh.h"
+#include "engine/physics/collision_mesh.h"
 
 namespace eng {
 
@@ -15,8 +15,8 @@ public:
     MeshCollider() = default;
     MeshCollider(const MeshCollider&) = default;
 
-    const std::shared_ptr<const Mesh>& SharedMesh() const { return mesh_; }
-    void SetMesh(std::shared_ptr<const Mesh> mesh);
+    const std::shared_ptr<const CollisionMesh>& SharedMesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
     bool Convex() const { return convex_; }
     void SetConvex(bool convex);
 
@@ -24,7 +24,7 @@ public:
     detail::ShapeParts BuildShape(Vec3 scale, bool forDynamicBody) const override;
 
 private:
-    std::shared_ptr<const Mesh> mesh_;
+    std::shared_ptr<const CollisionMesh> mesh_;
     bool convex_ = false;
 };
 

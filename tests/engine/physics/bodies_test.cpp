@@ -13,8 +13,8 @@
 namespace eng::testing {
 namespace {
 
-std::shared_ptr<Mesh> CubeMesh(float half) {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<CollisionMesh> CubeMesh(float half) {
+    auto mesh = std::make_shared<CollisionMesh>();
     for (int i = 0; i < 8; ++i) {
         mesh->vertices.push_back(
             {i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
@@ -26,8 +26,8 @@ std::shared_ptr<Mesh> CubeMesh(float half) {
 }
 
 // A flat square of two triangles at y = 0, as a track surface would be.
-std::shared_ptr<Mesh> FloorMesh(float half) {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<CollisionMesh> FloorMesh(float half) {
+    auto mesh = std::make_shared<CollisionMesh>();
     mesh->vertices = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
     mesh->indices = {0, 2, 1, 0, 3, 2};
     return mesh;
@@ -291,7 +291,7 @@ TEST_F(PhysicsTest, BadSettingsAreRefusedWithALogLine) {
 
     Entity& m = Entity::Create("Broken");
     auto& mesh = m.AddComponent<MeshCollider>();
-    auto bad = std::make_shared<Mesh>();
+    auto bad = std::make_shared<CollisionMesh>();
     bad->vertices = {{0, 0, 0}};
     bad->indices = {0, 1, 2};
     mesh.SetMesh(bad);

@@ -1,10 +1,10 @@
-#include "engine/physics/mesh.h"
+#include "engine/physics/collision_mesh.h"
 
 #include <algorithm>
 
 namespace eng {
 
-bool Mesh::IsValid() const {
+bool CollisionMesh::IsValid() const {
     if (indices.empty() || indices.size() % 3 != 0) return false;
     return std::all_of(indices.begin(), indices.end(),
                        [&](uint32_t i) { return i < vertices.size(); });

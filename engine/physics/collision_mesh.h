@@ -9,7 +9,7 @@
 namespace eng {
 
 // Triangles in the owner's local space: three indices per triangle into `vertices`.
-struct Mesh {
+struct CollisionMesh {
     std::string name;
     std::vector<Vec3> vertices;
     std::vector<uint32_t> indices;

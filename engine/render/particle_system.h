@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/math/vec3.h"
+
+namespace eng {
+
+struct Particle {
+    Vec3 position;  // world space
+    Vec3 velocity;
+    Color color = Color::White();
+    float size = 1;
+    float lifetime = 1;   // seconds it lives in all
+    float remaining = 1;  // seconds left
+};
+
+// Overrides for Emit: what is set replaces the system's start value for those particles.
+struct EmitParams {
+    std::optional<Vec3> position;  // world space; default the system's position
+    std::optional<Vec3> velocity;
+    std::optional<Color> startColor;
+    std::optional<float> startSize;
+    std::optional<float> startLifetime;
+};
+
+// A simple particle emitter and simulation. While playing and with emission on it emits
+// `rateOverTime` particles per second (for `duration` seconds, or for ever when looping); Emit adds
+// particles at once, also while stopped. Live particles move with their velocity plus gravity x
+// `gravityModifier` and die at the end of their lifetime, playing or not. Storage is reserved for
+// `maxParticles`, so emitting and simulating never allocate; emits beyond it are dropped.
+class ParticleSystem final : public Component {
+public:
+    struct Settings {
+        float duration = 5;
+        bool looping = true;
+        bool playOnAwake = true;
+        float startLifetime = 5;
+        float startSpeed = 5;  // along the transform's forward axis
+        float startSize = 1;
+        Color startColor = Color::White();
+        float gravityModifier = 0;
+        float rateOverTime = 10;
+        int maxParticles = 1000;
+    };
+
+    ParticleSystem() = default;
+    explicit ParticleSystem(Settings settings) : settings_(settings) {}
+    // Copies the settings; the copy starts with no particles and not playing.
+    ParticleSystem(const ParticleSystem& other);
+
+    void Awake() override;
+    void Update() override;
+
+    const Settings& GetSettings() const { return settings_; }
+    // Changing maxParticles re-reserves storage (and drops particles beyond the new maximum).
+    void SetSettings(const Settings& settings);
+    float Duration() const { return settings_.duration; }
+
+    void Play();
+    // Stops emitting; live particles go on until they die unless `clear`.
+    void Stop(bool clear = false);
+    void Clear();
+    bool IsPlaying() const { return playing_; }
+    // Playing or holding live particles.
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    // Seconds since Play (wrapping each duration when looping).
+    float Time() const { return time_; }
+
+    bool EmissionEnabled() const { return emission_; }
+    void SetEmissionEnabled(bool enabled) { emission_ = enabled; }
+
+    void Emit(int count);
+    void Emit(const EmitParams& params, int count);
+
+    std::span<const Particle> Particles() const { return particles_; }
+    int ParticleCount() const { return static_cast<int>(particles_.size()); }
+
+private:
+    void Simulate(float dt);
+    void EmitFromRate(float dt);
+    void Spawn(const EmitParams& params);
+
+    Settings settings_;
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool emission_ = true;
+    float time_ = 0;
+    float emitCarry_ = 0;  // fraction of a particle owed by the rate
+};
+
+}  // namespace eng
