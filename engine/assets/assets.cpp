@@ -10,8 +10,6 @@ namespace eng {
 namespace {
 
 struct Registry {
-    // The object table must outlive the assets held here.
-    Registry() { detail::ObjectTable::Slots(); }
     std::vector<std::pair<std::string, Handle<Entity>>> templates;
     std::vector<std::pair<std::string, std::unique_ptr<Asset>>> data;
     std::filesystem::path dataRoot;

@@ -17,7 +17,6 @@ void FreshScenes(EngineState& s) {
 
 EngineState& State() {
     static EngineState state = [] {
-        ObjectTable::Slots();  // constructed first, so it outlives every entity held here
         EngineState s;
         FreshScenes(s);
         return s;

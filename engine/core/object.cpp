@@ -4,9 +4,11 @@ namespace eng {
 namespace detail {
 namespace {
 
+// The table is never destroyed: objects held by other statics (asset registries, caches) may
+// die at exit after it would have, in any order.
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 
 uint32_t& PendingReserved() {
@@ -29,8 +31,8 @@ uint32_t TakeFreeSlot() {
 }  // namespace
 
 std::vector<ObjectSlot>& ObjectTable::Slots() {
-    static std::vector<ObjectSlot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<ObjectSlot>(1);
+    return *slots;
 }
 
 uint32_t ObjectTable::Reserve() {

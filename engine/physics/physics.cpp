@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -90,6 +92,10 @@ using ClosestRay =
     ClosestHit<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
 using ClosestSweep =
     ClosestHit<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+
+// Bullet's default ray test against convex shapes is off by centimetres; wheel rays need the exact
+// GJK cast, or the noise turns into suspension speed.
+constexpr unsigned kExactConvexRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 struct AllRays : btCollisionWorld::RayResultCallback {
     struct Found {
@@ -196,6 +202,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
     ClosestRay cb(from, to, layerMask);
+    cb.m_flags |= kExactConvexRays;
     world->World().rayTest(from, to, cb);
     if (cb.collider == nullptr || !cb.hasHit()) return false;
     hit = MakeHit(*cb.collider, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -216,6 +223,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
     AllRays cb(layerMask);
+    cb.m_flags |= kExactConvexRays;
     world->World().rayTest(from, to, cb);
     for (const AllRays::Found& f : cb.found) {
         hits.push_back(MakeHit(*f.collider, f.object, from.lerp(to, f.fraction), f.normal,

@@ -42,6 +42,18 @@ TEST_F(QueryTest, RaycastSkipsTriggersAndReportsTheFirstColliderHit) {
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vec3::Zero(), hit));
 }
 
+// Wheel rays need exact heights: noise of a few centimetres becomes suspension speed.
+TEST_F(PhysicsTest, RaysOntoABoxReportTheExactTopEverywhere) {
+    Ground(50);
+    for (const float x : {-45.0f, -37.3f, 0.0f, 12.9f, 30.1f}) {
+        for (const float z : {-39.9f, -3.1f, 0.0f, 44.4f, 25.0f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 1.0f, z}, Vec3::Down(), hit, 5.0f)) << x << "," << z;
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << x << "," << z;
+        }
+    }
+}
+
 TEST_F(QueryTest, LayerMaskSelectsByEachCollidersLayer) {
     wall_->SetLayer(8);
     RaycastHit hit;
