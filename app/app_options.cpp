@@ -8,11 +8,14 @@
 namespace app {
 
 const char* Usage() {
-    return "usage: ovalteams [--data-dir DIR] [--headless] [--frames N]\n"
-           "  --data-dir DIR  where settings and progress are kept\n"
-           "                  (default $XDG_DATA_HOME/ovalteams or ~/.local/share/ovalteams)\n"
-           "  --headless      run without a window\n"
-           "  --frames N      stop after N frames\n";
+    return "usage: ovalteams [--data-dir DIR] [--headless] [--frames N] [--screenshot FILE]\n"
+           "                 [--scene NAME]\n"
+           "  --data-dir DIR     where settings and progress are kept\n"
+           "                     (default $XDG_DATA_HOME/ovalteams or ~/.local/share/ovalteams)\n"
+           "  --headless         run without a window\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot FILE  render N frames (default 1) and write the last one as a PNG\n"
+           "  --scene NAME       start in that scene (OvalShowcase: the track with the grid)\n";
 }
 
 AppOptions ParseOptions(int argc, const char* const argv[]) {
@@ -25,6 +28,10 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
             options.headless = true;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--scene" && hasValue) {
+            options.scene = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             const std::string_view value = argv[++i];
             int frames = 0;
@@ -40,6 +47,11 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
             options.error = "unknown or incomplete option '" + std::string(arg) + "'";
             return options;
         }
+    }
+    if (!options.screenshot.empty() && options.headless) {
+        options.error = "--screenshot needs the window; it cannot be used with --headless";
+    } else if (!options.screenshot.empty() && options.frames == 0) {
+        options.error = "--screenshot needs at least one frame";
     }
     return options;
 }

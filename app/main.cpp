@@ -1,11 +1,67 @@
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/app_options.h"
+#include "app/showcase/oval_showcase.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+
+namespace {
+
+constexpr float kScreenshotStep = 1.0f / 60.0f;
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+int RunHeadless(const app::AppOptions& options) {
+    eng::HeadlessBackend backend(options.frames >= 0 ? eng::HeadlessBackend::Clock::Simulated
+                                                     : eng::HeadlessBackend::Clock::Real);
+    return backend.Run(options.frames >= 0 ? options.frames : 1 << 30);
+}
+
+// Fixed steps, so the same command gives the same picture.
+int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options) {
+    const int frames = options.frames > 0 ? options.frames : 1;
+    for (int i = 0; i < frames; ++i) {
+        backend.Frame(kScreenshotStep);
+        if (i + 1 < frames) backend.Present();
+    }
+    if (!backend.SaveScreenshot(options.screenshot)) return -1;
+    eng::Log::Info("Screenshot written to " + options.screenshot.string());
+    return frames;
+}
+
+int NoDisplay() {
+    std::fprintf(stderr,
+                 "ovalteams: no display to open a window on; run it under a virtual display "
+                 "(xvfb-run -a scripts/run) or with --headless\n");
+    return -1;
+}
+
+int RunWindowed(const app::AppOptions& options) {
+    // Without a display SDL would quietly fall back to an invisible offscreen window: fine for a
+    // screenshot, not for playing (unless a video driver was chosen on purpose).
+    if (!HasDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        if (options.screenshot.empty()) return NoDisplay();
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    const auto backend = eng::SdlBackend::Create();
+    if (!backend) return NoDisplay();
+    if (!options.screenshot.empty()) return TakeScreenshot(*backend, options);
+    return backend->Run(options.frames >= 0 ? options.frames : 1 << 30);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const app::AppOptions options = app::ParseOptions(argc, argv);
@@ -15,14 +71,14 @@ int main(int argc, char** argv) {
     }
     eng::Paths::SetDataDir(options.dataDir);
     content::RegisterGameScenes();
-    if (!eng::SceneManager::LoadScene(0)) return 1;
+    app::RegisterShowcaseScene();
+    const bool loaded = options.scene.empty() ? eng::SceneManager::LoadScene(0)
+                                              : eng::SceneManager::LoadScene(options.scene);
+    if (!loaded) return 1;
 
-    if (!options.headless) {
-        eng::Log::Warning("No window front end is built yet; running headless");
-    }
-    eng::HeadlessBackend backend(options.frames >= 0 ? eng::HeadlessBackend::Clock::Simulated
-                                                     : eng::HeadlessBackend::Clock::Real);
-    const int ran = backend.Run(options.frames >= 0 ? options.frames : 1 << 30);
+    const int ran = options.headless ? RunHeadless(options) : RunWindowed(options);
+    SDL_Quit();
+    if (ran < 0) return 1;
     eng::Log::Info("Oval Teams Racing stopped after " + std::to_string(ran) + " frames");
     return 0;
 }

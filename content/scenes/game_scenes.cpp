@@ -1,5 +1,6 @@
 #include "content/scenes/game_scenes.h"
 
+#include "content/race/track_scenes.h"
 #include "engine/core/scene.h"
 
 namespace content {
@@ -7,6 +8,7 @@ namespace content {
 void RegisterGameScenes() {
     // The boot scene holds the permission gate once the shell exists; until then it is empty.
     eng::SceneManager::Register("Boot", 0, [](eng::Scene&) {});
+    RegisterRaceContent();
 }
 
 }  // namespace content

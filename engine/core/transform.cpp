@@ -23,8 +23,20 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+namespace {
+uint64_t& GlobalMoves() {
+    static uint64_t moves = 0;
+    return moves;
+}
+}  // namespace
+
+uint64_t Transform::MovesSoFar() {
+    return GlobalMoves();
+}
+
 void Transform::MarkChanged() {
     ++version_;
+    ++GlobalMoves();
 }
 
 uint64_t Transform::Version() const {

@@ -81,6 +81,9 @@ public:
     // Bumped by every change of this transform or of a parent; lets other systems (physics,
     // rendering) notice a move without comparing poses.
     uint64_t Version() const;
+    // Counts every change of any transform in the run: a system can tell at once that nothing
+    // moved since it last looked.
+    static uint64_t MovesSoFar();
 
 private:
     friend class Entity;

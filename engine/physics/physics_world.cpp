@@ -129,7 +129,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 // ---- objects ---------------------------------------------------------------------------------
 
+bool StaticPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+        return false;
+    }
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !(oa->isStaticObject() && ob->isStaticObject());
+}
+
 PhysicsWorld::Impl::Impl() {
+    world_.getPairCache()->setOverlapFilterCallback(&pairFilter_);
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
@@ -443,8 +454,12 @@ void PhysicsWorld::Impl::PullTransform(PhysicsObject& o) {
 
 void PhysicsWorld::Impl::Sync() {
     Flush();
+    // Queries sync too (each wheel ray): skip the pass when no transform anywhere has moved.
+    const uint64_t moves = Transform::MovesSoFar();
+    if (moves == syncedMoves_) return;
     for (const auto& o : objects_)
         PushTransform(*o);
+    syncedMoves_ = Transform::MovesSoFar();
 }
 
 void PhysicsWorld::Impl::PrepareBodies(float dt) {
@@ -470,9 +485,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
     PrepareBodies(dt);
     world_.stepSimulation(dt, 0);
+    const uint64_t movesBeforePull = Transform::MovesSoFar();
     for (const auto& o : objects_) {
         if (o->kind == ObjectKind::Body) PullTransform(*o);
     }
+    // Poses just pulled are in step with Bullet by construction.
+    if (syncedMoves_ == movesBeforePull) syncedMoves_ = Transform::MovesSoFar();
     contacts_.Update(dispatcher_);
 }
 

@@ -12,6 +12,12 @@
 
 namespace eng {
 
+// Layer filtering as Bullet's default, plus: two colliders that never move (static geometry, static
+// triggers) are never paired, so a finish-line trigger is not tested against the track each step.
+struct StaticPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 class PhysicsWorld::Impl {
 public:
     Impl();
@@ -55,6 +61,8 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    StaticPairFilter pairFilter_;
+    uint64_t syncedMoves_ = 0;  // Transform::MovesSoFar() at the last full push
     // In creation order; removing one keeps the others' order.
     std::vector<std::unique_ptr<detail::PhysicsObject>> objects_;
     std::vector<Handle<Collider>> dirtyColliders_;

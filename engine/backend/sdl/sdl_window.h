@@ -29,8 +29,6 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SDL_Window* Native() const { return window_.get(); }
-    SDL_GLContext Context() const { return context_.get(); }
     // The drawable size in pixels.
     int Width() const;
     int Height() const;
@@ -41,6 +39,8 @@ public:
     // 0 off, otherwise wait for a vertical blank per swap; false when the driver refuses.
     bool SetSwapInterval(int interval);
     void Swap();
+    // The display's refresh rate in Hz (60 when the system does not say).
+    int RefreshRate() const;
 
     // The back buffer as RGBA rows from the top.
     std::vector<Rgba8> ReadPixels() const;
@@ -56,8 +56,9 @@ private:
 
     SdlWindow() = default;
 
-    std::unique_ptr<void, ContextDeleter> context_;  // declared last-destroyed-first: before window
+    // Members die in reverse order, so the context goes before its window.
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<void, ContextDeleter> context_;
 };
 
 }  // namespace eng

@@ -61,8 +61,14 @@ TEST_F(PhysicsTest, ContactsRunEnterStaysThenExitOnce) {
 TEST_F(PhysicsTest, TriggerEnterAndExitArriveOnceEachOnBothSides) {
     Entity& gate = Entity::Create("Gate");
     gate.GetTransform().SetPosition({0, 0, 5});
-    gate.AddComponent<BoxCollider>().SetTrigger(true);
+    auto& gateBox = gate.AddComponent<BoxCollider>();
+    gateBox.SetTrigger(true);
+    gateBox.SetSize({1, 3, 1});
     auto& gateLog = gate.AddComponent<ContactLog>();
+    // Static geometry through the gate, as a track runs through its finish line: never reported.
+    Entity& track = Entity::Create("Track");
+    track.GetTransform().SetPosition({0, -1.25f, 5});
+    track.AddComponent<BoxCollider>().SetSize({20, 0.5f, 20});
 
     Entity& car = Box("Car", {0, 0, 0});
     auto& rb = *car.GetComponent<Rigidbody>();
@@ -77,7 +83,7 @@ TEST_F(PhysicsTest, TriggerEnterAndExitArriveOnceEachOnBothSides) {
     EXPECT_EQ(carLog.Count("enter"), 0) << "a trigger gives no collision";
     EXPECT_EQ(gateLog.Count("trigger-enter"), 1);
     EXPECT_EQ(gateLog.Count("trigger-exit"), 1);
-    EXPECT_EQ(gateLog.others.front(), "Car");
+    EXPECT_EQ(gateLog.others, std::vector<std::string>(gateLog.others.size(), "Car"));
     EXPECT_NEAR(rb.Velocity().z, 10, 1e-4f) << "and no push";
 }
 

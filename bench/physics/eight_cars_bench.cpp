@@ -1,0 +1,97 @@
+// Eight cars lapping the oval under scripted drivers: the cost of one 0.02 s physics step (the
+// Bullet step, every wheel ray and tyre force, the drivers), and the lap time of a scripted car.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "content/cars/car_templates.h"
+#include "content/tracks/oval_track_builder.h"
+#include "content/tracks/oval_track_data.h"
+#include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/entity.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/testing/engine_test.h"
+#include "engine/testing/temp_dir.h"
+#include "tests/content/cars/scripted_driver.h"
+
+namespace {
+
+using content::testing::ScriptedDriver;
+
+constexpr float kStep = 0.02f;
+constexpr float kBendSpeed = 18;
+
+struct Race {
+    content::OvalTrackData track;
+    std::vector<ScriptedDriver*> drivers;
+};
+
+// The oval with `cars` superstocks on its grid, each following its column's line.
+Race SetUpRace(const eng::testing::TempDir& dataDir, int cars) {
+    eng::testing::ResetEngineForTest(dataDir);
+    eng::Log::SetEcho(false);
+    Race race;
+    race.track = *content::LoadOvalTrackData("tracks/oval.json");
+    const eng::Entity& root = content::BuildOvalTrack(race.track);
+    content::RegisterCarTemplates();
+    const auto carTemplate =
+        eng::Assets::LoadTemplate(content::CarTemplatePath("Superstock", content::CarRole::AI));
+    const auto& grid = root.GetTransform().Find("SpawnPoints")->Children();
+    for (int i = 0; i < cars; ++i) {
+        const eng::Transform& spawn = *grid.at(static_cast<size_t>(i));
+        eng::Entity& car = eng::Instantiate(*carTemplate, spawn.Position(), spawn.Rotation());
+        const float line = i % 2 == 0 ? -3.0f : 2.0f;
+        race.drivers.push_back(&car.AddComponent<ScriptedDriver>(race.track, line, kBendSpeed));
+    }
+    return race;
+}
+
+void BM_EightCarsPhysicsStep(benchmark::State& state) {
+    const eng::testing::TempDir dataDir;
+    const Race race = SetUpRace(dataDir, 8);
+    constexpr int kWarmUp = 150;  // off the grid and rolling
+    for (int i = 0; i < kWarmUp; ++i)
+        eng::Engine::Tick(kStep);
+    int steps = kWarmUp;
+    for (auto _ : state) {
+        eng::Engine::Tick(kStep);
+        ++steps;
+    }
+    // The cars' mean speed over the run shows they lapped rather than piled up.
+    float covered = 0;
+    for (const ScriptedDriver* d : race.drivers)
+        covered += d->Covered();
+    state.counters["mean_speed_mps"] =
+        covered / (static_cast<float>(race.drivers.size()) * static_cast<float>(steps) * kStep);
+    eng::Engine::Reset();
+}
+BENCHMARK(BM_EightCarsPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// A standing lap from the front of the grid, then a flying lap, in simulated seconds.
+void BM_ScriptedLapTime(benchmark::State& state) {
+    for (auto _ : state) {
+        const eng::testing::TempDir dataDir;
+        const Race race = SetUpRace(dataDir, 1);
+        const ScriptedDriver& driver = *race.drivers.front();
+        float standing = 0;
+        float flying = 0;
+        while (driver.Laps() < 1) {
+            eng::Engine::Tick(kStep);
+            standing += kStep;
+        }
+        while (driver.Laps() < 2) {
+            eng::Engine::Tick(kStep);
+            flying += kStep;
+        }
+        state.counters["standing_lap_s"] = standing;
+        state.counters["flying_lap_s"] = flying;
+        eng::Engine::Reset();
+    }
+}
+BENCHMARK(BM_ScriptedLapTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

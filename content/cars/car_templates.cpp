@@ -1,0 +1,124 @@
+#include "content/cars/car_templates.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "content/cars/car_sheet.h"
+#include "content/cars/car_tuning.h"
+#include "content/cars/physics_layers.h"
+#include "engine/assets/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physic_material.h"
+#include "engine/physics/rigidbody.h"
+#include "game/vehicles/physics/qel_setups.h"
+#include "game/vehicles/physics/vehicle_controller.h"
+#include "game/vehicles/physics/vehicle_wheel.h"
+
+namespace content {
+
+namespace {
+
+using eng::Vec3;
+
+// Steel on tarmac and on other cars: low, so scrapes slide rather than grab.
+constexpr float kBodyFriction = 0.3f;
+// A wheel's sideways force acts this far above its contact at antiRoll 1: the centre of mass
+// height less this, so full anti-roll still leaves a trace of body roll.
+constexpr float kRollCentreDrop = 0.05f;
+
+struct WheelPlace {
+    const char* name;
+    float side;  // -1 left, +1 right
+    bool front;
+};
+
+constexpr WheelPlace kWheels[] = {
+    {"WheelLF", -1, true}, {"WheelRF", 1, true}, {"WheelLB", -1, false}, {"WheelRB", 1, false}};
+
+void AddWheel(const CarSheet& sheet, const WheelPlace& place, eng::Entity& car) {
+    eng::Entity& e = eng::Entity::Create(place.name, car.GetTransform());
+    e.SetLayer(kVehicleLayer);
+    // Hang the wheel so that it rests at its radius with its share of the car's weight.
+    const float sag = std::min(sheet.mass * 9.81f / 4 / sheet.spring, sheet.travel);
+    e.GetTransform().SetLocalPosition({place.side * sheet.track / 2,
+                                       sheet.wheelRadius + sheet.travel - sag,
+                                       (place.front ? 0.5f : -0.5f) * sheet.wheelbase});
+    auto& wheel = e.AddComponent<Dravo::VehicleWheel>();
+    wheel.radius = sheet.wheelRadius;
+    wheel.suspensionDistance = sheet.travel;
+    wheel.suspensionSpring = sheet.spring;
+    wheel.suspensionDamper = sheet.damper;
+    wheel.forceApplicationHeight = std::max(sheet.centreOfMassHeight - kRollCentreDrop, 0.0f);
+    wheel.steer = place.front;
+    wheel.drive =
+        sheet.drive == DriveLayout::All || (sheet.drive == DriveLayout::Front) == place.front;
+    wheel.brake = true;
+    wheel.handbrake = !place.front;
+
+    eng::Entity& visual = eng::Entity::Create("Visual", e.GetTransform());
+    visual.SetLayer(kVehicleLayer);
+    wheel.visual = &visual.GetTransform();
+}
+
+void AddBody(const CarSheet& sheet, eng::Entity& car) {
+    eng::Entity& body = eng::Entity::Create("Body", car.GetTransform());
+    body.SetLayer(kVehicleLayer);
+    auto& box = body.AddComponent<eng::BoxCollider>();
+    box.SetSize({sheet.width, sheet.bodyHeight, sheet.length});
+    box.SetCentre({0, sheet.groundClearance + sheet.bodyHeight / 2, 0});
+    eng::PhysicMaterial steel;
+    steel.name = "CarBody";
+    steel.dynamicFriction = steel.staticFriction = kBodyFriction;
+    box.SetMaterial(steel);
+}
+
+void AddSetups(const CarSheet& sheet, eng::Entity& car) {
+    auto& setups = car.AddComponent<Dravo::QelSetups>();
+    if (!sheet.derbyType) return;
+    setups.derbyVehicleType = *sheet.derbyType;
+    setups.isIntegra = *sheet.derbyType == 0;
+    setups.isHQ = *sheet.derbyType == 1;
+    setups.isRR = *sheet.derbyType == 2;
+    setups.isHearse = *sheet.derbyType == 3;
+    setups.isVolvo = *sheet.derbyType == 4;
+}
+
+}  // namespace
+
+std::string CarTemplatePath(std::string_view name, CarRole role) {
+    return fmt::format("{}/{}", role == CarRole::Player ? "PlayerVehicles" : "AIVehicles", name);
+}
+
+eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role) {
+    eng::Entity& car = eng::Assets::CreateTemplate(CarTemplatePath(sheet.name, role));
+    car.SetLayer(kVehicleLayer);
+    auto& body = car.AddComponent<eng::Rigidbody>();
+    body.SetMass(sheet.mass);
+    body.SetCentreOfMass({0, sheet.centreOfMassHeight, 0});
+
+    auto& controller = car.AddComponent<Dravo::VehicleController>();
+    for (const auto& [field, value] : sheet.tuning)
+        ApplyTuning(controller, field, value);
+    if (role == CarRole::Player) AddSetups(sheet, car);
+
+    AddBody(sheet, car);
+    for (const WheelPlace& place : kWheels)
+        AddWheel(sheet, place, car);
+    return car;
+}
+
+int RegisterCarTemplates(std::string_view resource) {
+    SetUpPhysicsLayers();
+    int count = 0;
+    for (const CarSheet& sheet : LoadCarSheets(resource)) {
+        BuildCarTemplate(sheet, CarRole::Player);
+        BuildCarTemplate(sheet, CarRole::AI);
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace content

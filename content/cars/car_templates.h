@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+class Entity;
+}
+
+namespace content {
+
+struct CarSheet;
+
+// Player cars carry the set-up component; AI cars are the same car without it.
+enum class CarRole { Player, AI };
+
+// Where a car's template is stored: "PlayerVehicles/<name>" or "AIVehicles/<name>".
+std::string CarTemplatePath(std::string_view name, CarRole role);
+
+// Makes the template of one car: the root (Rigidbody, VehicleController, and for the player the
+// QelSetups with its derby flag) on the "Vehicle" layer, a "Body" box collider, and the wheels
+// "WheelLF", "WheelRF", "WheelLB", "WheelRB", each with a "Visual" child for its model.
+eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role);
+
+// Names the physics layers and registers both templates of every car in a cars file; returns
+// how many cars it registered.
+int RegisterCarTemplates(std::string_view resource = "cars/cars.json");
+
+}  // namespace content

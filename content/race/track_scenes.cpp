@@ -1,0 +1,233 @@
+#include "content/race/track_scenes.h"
+
+#include <array>
+#include <cmath>
+
+#include <fmt/core.h>
+
+#include "content/cars/physics_layers.h"
+#include "content/race/race_templates.h"
+#include "content/tracks/oval_path.h"
+#include "content/tracks/oval_track_builder.h"
+#include "engine/assets/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quat.h"
+#include "engine/render/light.h"
+#include "game/race/data_loader.h"
+#include "game/race/race_manager.h"
+#include "game/race/rank_manager.h"
+#include "game/race/start_light_control.h"
+#include "game/race/waypoint_circuit.h"
+
+namespace content {
+
+namespace {
+
+using eng::Vec3;
+
+// The scene's own race when no hand-off replaces it: racer 4 of the first team drives.
+constexpr int kScenePlayerRacer = 3;
+constexpr float kFloodlightHeight = 18;
+constexpr int kFloodlights = 8;
+
+const std::vector<Vrek::RaceRewards> kRaceRewards = {
+    {5000, "", ""}, {3000, "", ""}, {2000, "", ""}, {1500, "", ""},
+    {1000, "", ""}, {750, "", ""},  {500, "", ""},  {250, "", ""},
+};
+
+eng::Transform& Container(const std::string& name) {
+    return eng::Entity::Create(name).GetTransform();
+}
+
+eng::Transform& AddPoint(eng::Transform& container, int index, Vec3 at, Vec3 facing) {
+    eng::Entity& point =
+        eng::Entity::Create(fmt::format("{}{}", container.GetEntity().Name(), index), container);
+    point.GetTransform().SetPosition(at);
+    point.GetTransform().SetForward(facing);
+    return point.GetTransform();
+}
+
+// A closed loop whose node 0 sits just past the line and whose last node sits just before it.
+eng::Transform& BuildPath(const std::string& name, const OvalPath& path, float lineDistance,
+                          float lateral, const RaceLayout& layout) {
+    eng::Transform& container = Container(name);
+    const float length = path.Length();
+    const float step = (length - 2 * layout.nodeOffLine) / static_cast<float>(layout.pathNodes - 1);
+    std::vector<eng::Handle<eng::Transform>> nodes;
+    for (int i = 0; i < layout.pathNodes; ++i) {
+        const float d = lineDistance + layout.nodeOffLine + step * static_cast<float>(i);
+        nodes.emplace_back(
+            &AddPoint(container, i, path.SurfacePoint(d, lateral), path.At(d).tangent));
+    }
+    container.GetEntity().AddComponent<Vrek::WaypointCircuit>(std::move(nodes));
+    return container;
+}
+
+// Two staggered columns behind `front`, slot 0 on the inside of the front row.
+eng::Transform& BuildGrid(const std::string& name, const OvalPath& path, float front,
+                          const OvalTrackData& track, const RaceLayout& layout) {
+    eng::Transform& container = Container(name);
+    for (int i = 0; i < layout.gridSlots; ++i) {
+        const int row = i / 2;
+        const int column = i % 2;
+        const float d = front - layout.gridRowSpacing * static_cast<float>(row) -
+                        layout.gridRowSpacing / 2 * static_cast<float>(column);
+        const float offset = (column == 0 ? -0.5f : 0.5f) * track.gridColumnSpacing;
+        AddPoint(container, i, path.SurfacePoint(d, offset), path.At(d).tangent);
+    }
+    return container;
+}
+
+// Tow places on the infield grass behind the inner wall, spread along both straights.
+eng::Transform& BuildInfield(const OvalPath& path, const OvalTrackData& track,
+                             const RaceLayout& layout) {
+    eng::Transform& container = Container("InfieldPoints");
+    const float inset =
+        track.trackWidth / 2 + track.apronWidth + track.wallThickness + layout.infieldInset;
+    const float backStraight = track.straightLength + eng::Mathf::PI * track.bendRadius;
+    const int perSide = (layout.infieldPoints + 1) / 2;
+    for (int i = 0; i < layout.infieldPoints; ++i) {
+        const float along = track.straightLength * (static_cast<float>(i % perSide) + 0.5f) /
+                            static_cast<float>(perSide);
+        const float d = (i < perSide ? 0.0f : backStraight) + along;
+        const OvalPath::Sample sample = path.At(d);
+        AddPoint(container, i, sample.point - sample.outward * inset, sample.tangent);
+    }
+    return container;
+}
+
+void AddLight(const std::string& name, eng::LightType type, eng::Color colour, float intensity,
+              Vec3 at, Vec3 euler) {
+    eng::Entity& entity = eng::Entity::Create(name);
+    entity.GetTransform().SetPosition(at);
+    entity.GetTransform().SetEulerAngles(euler);
+    eng::Light& light = entity.AddComponent<eng::Light>();
+    light.SetType(type);
+    light.SetColor(colour);
+    light.SetIntensity(intensity);
+    light.SetShadows(type == eng::LightType::Directional);
+    if (type == eng::LightType::Point) light.SetRange(90);
+}
+
+void BuildLighting(TimeOfDay time, const OvalPath& path, const OvalTrackData& track) {
+    switch (time) {
+        case TimeOfDay::Day:
+            AddLight("Sun", eng::LightType::Directional, {1, 0.97f, 0.9f, 1}, 1.1f, {},
+                     {50, -30, 0});
+            return;
+        case TimeOfDay::Sunset:
+            AddLight("Sun", eng::LightType::Directional, {1, 0.55f, 0.3f, 1}, 0.7f, {},
+                     {8, 250, 0});
+            return;
+        case TimeOfDay::Night:
+            AddLight("Moon", eng::LightType::Directional, {0.45f, 0.5f, 0.75f, 1}, 0.15f, {},
+                     {60, 40, 0});
+            break;
+    }
+    const float outside = track.trackWidth / 2 + track.outfieldWidth + 6;
+    for (int i = 0; i < kFloodlights; ++i) {
+        const float d = path.Length() * static_cast<float>(i) / kFloodlights;
+        const OvalPath::Sample sample = path.At(d);
+        AddLight(fmt::format("Floodlight{}", i), eng::LightType::Point, {1, 0.95f, 0.85f, 1}, 1.4f,
+                 sample.point + sample.outward * outside + Vec3{0, kFloodlightHeight, 0}, {});
+    }
+}
+
+eng::Handle<eng::Entity> PlayerCarOf(const eng::Handle<Vrek::TeamsDrivers>& team) {
+    if (!team || team->teamschampionshipRacers.size() <= kScenePlayerRacer) return {};
+    return eng::Assets::LoadTemplate("PlayerVehicles/" +
+                                     TeamCarName(team->Name(), kScenePlayerRacer));
+}
+
+void AuthorRace(Vrek::RaceManager& race, const RegisteredTeams& teams) {
+    race.aiDifficulty = Vrek::AiDifficulty::Meduim;
+    race.loadRacePreferences = true;
+    race.showStartingGrid = true;
+    race.enableReplay = true;
+    race.raceRewards = kRaceRewards;
+    race.playerPointer = eng::Assets::LoadTemplate(kPlayerPointerTemplate);
+    race.opponentPointer = eng::Assets::LoadTemplate(kOpponentPointerTemplate);
+    race.racerName = eng::Assets::LoadTemplate(kNameTagTemplate);
+    if (teams.superstock.size() < 2) {
+        eng::Log::Error("A track scene needs two superstock teams for its own field");
+        return;
+    }
+    race.playerCar = PlayerCarOf(teams.superstock[0]);
+    const auto& mates = teams.superstock[0]->teamschampionshipRacers;
+    for (int i = 0; i < kScenePlayerRacer; ++i)
+        race.opponentCars.push_back(mates[i].vehicle);
+    for (const auto& rival : teams.superstock[1]->teamschampionshipRacers)
+        race.opponentCars.push_back(rival.vehicle);
+}
+
+}  // namespace
+
+std::string TrackSceneName(std::string_view track, TimeOfDay time) {
+    switch (time) {
+        case TimeOfDay::Sunset:
+            return fmt::format("{}Sunset", track);
+        case TimeOfDay::Night:
+            return fmt::format("{}Night", track);
+        case TimeOfDay::Day:
+            break;
+    }
+    return std::string(track);
+}
+
+void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const RegisteredTeams& teams,
+                     const RaceLayout& layout) {
+    const OvalPath path(track);
+    BuildOvalTrack(track);
+    BuildLighting(time, path, track);
+    // The hand-off reader and the rank manager exist before the race manager wakes.
+    eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
+    eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
+
+    eng::Transform& racePath = BuildPath("RacePath", path, track.startDistance, 0, layout);
+    eng::Transform& derbyPath =
+        BuildPath("DerbyPath", path, track.startDistance, layout.derbyPathOffset, layout);
+    const float gridFront = track.startDistance - track.gridFirstRowBack;
+    eng::Transform& grid = BuildGrid("GridSpawnPoints", path, gridFront, track, layout);
+    eng::Transform& derbyGrid =
+        BuildGrid("DerbySpawnPoints", path, gridFront + path.Length() / 2, track, layout);
+    eng::Transform& infield = BuildInfield(path, track, layout);
+
+    eng::Entity& manager = eng::Entity::Create("RaceManager");
+    manager.AddComponent<Vrek::StartLightControl>();
+    Vrek::RaceManager& race = manager.AddComponent<Vrek::RaceManager>();
+    race.pathContainer = &racePath;
+    race.derbyPathContainer = &derbyPath;
+    race.spawnpointContainer = &grid;
+    race.derbySpawnPointContainer = &derbyGrid;
+    race.spawnpointContainerInfield = &infield;
+    AuthorRace(race, teams);
+}
+
+std::vector<std::string> RegisterTrackScenes(const std::vector<std::string>& trackResources,
+                                             const RegisteredTeams& teams) {
+    std::vector<std::string> names;
+    for (const std::string& resource : trackResources) {
+        const auto track = LoadOvalTrackData(resource);
+        if (!track) continue;
+        for (const TimeOfDay time : {TimeOfDay::Day, TimeOfDay::Sunset, TimeOfDay::Night}) {
+            names.push_back(TrackSceneName(track->name, time));
+            eng::SceneManager::Register(
+                names.back(), -1,
+                [data = *track, time, teams](eng::Scene&) { BuildTrackScene(data, time, teams); });
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> RegisterRaceContent() {
+    SetUpPhysicsLayers();
+    RegisterRacerNames();
+    RegisterMarkerTemplates();
+    const RegisteredTeams teams = RegisterTeams();
+    return RegisterTrackScenes({"tracks/oval.json", "tracks/speedway.json"}, teams);
+}
+
+}  // namespace content

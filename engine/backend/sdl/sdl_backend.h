@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/backend/sdl/scene_renderer.h"
+#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_window.h"
+#include "engine/backend/sdl/ui_renderer.h"
+
+namespace eng {
+
+// The windowed front end: one frame is events → input model and UI pointer → Engine::Tick →
+// the 3-D view and the UI drawn → sound queued → swap. The screen, frame-rate and vertical-sync
+// models are applied to the window, and the application's quit request or a closed window ends
+// the loop.
+class SdlBackend {
+public:
+    // Null, with the reason logged, when no window with OpenGL 3.3 can be opened.
+    static std::unique_ptr<SdlBackend> Create(const WindowSettings& settings = {});
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Runs frames on the real clock until the game quits, the window closes or `frames` ran.
+    // Returns the frames run.
+    int Run(int frames);
+    // One frame without presenting it: afterwards the back buffer holds it (for screenshots).
+    // False once the window was closed or the game asked to quit.
+    bool Frame(float realDelta);
+    void Present();
+    bool SaveScreenshot(const std::filesystem::path& file) const { return window_->SavePng(file); }
+
+    SdlWindow& Window() { return *window_; }
+    SceneRenderer& Scene() { return *scene_; }
+    // CPU seconds the last frame spent in our drawing code (3-D and UI), without the GPU's wait.
+    double LastDrawSeconds() const { return lastDrawSeconds_; }
+
+private:
+    SdlBackend() = default;
+    void PollEvents();
+    void SyncScreen();
+    void Draw();
+    // Holds the frame to the game's target rate, or to the display's when vertical sync was asked
+    // for but is not available; vertical sync itself waits in the swap.
+    void Pace(uint64_t frameStart) const;
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<SdlAudio> audio_;
+    bool closed_ = false;
+    uint64_t screenVersion_ = 0;
+    int swapInterval_ = -1;
+    bool vsyncActive_ = false;
+    int clockPacedRate_ = 0;
+    double lastDrawSeconds_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#include "game/race/data_loader.h"
+
+#include <fmt/core.h>
+
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
+#include "engine/storage/player_prefs.h"
+#include "game/common/race_keys.h"
+#include "game/race/race_manager.h"
+
+namespace Vrek {
+
+namespace {
+
+constexpr int kHandOffLaps = 12;
+
+// The stored car name becomes a resource path only when it is one plain name of a registered
+// car; otherwise the scene's own player car stays.
+void LoadPlayerCar(RaceManager& race, const std::string& folder) {
+    const std::string stored = eng::PlayerPrefs::GetString(Keys::kPlayerVehicle);
+    const std::string path = folder + stored;
+    if (!eng::Assets::IsSafePathPart(stored) || !eng::Assets::HasTemplate(path)) {
+        eng::Log::Error(fmt::format(
+            "Stored player vehicle '{}' names no car template under '{}'; racing the scene's "
+            "player car",
+            stored, folder));
+        return;
+    }
+    race.playerCar = eng::Assets::LoadTemplate(path);
+}
+
+}  // namespace
+
+void DataLoader::LoadRacePreferences() const {
+    RaceManager* race = RaceManager::instance.Get();
+    if (race == nullptr) return;
+    eng::Log::Info("TEAMS RACE TYPE LOADED!!");
+    race->_raceType = RaceType::Runoff;
+    if (eng::PlayerPrefs::HasKey(Keys::kPlayerVehicle)) LoadPlayerCar(*race, ResourceFolder);
+    if (eng::PlayerPrefs::HasKey(Keys::kPlayerName)) {
+        std::string name = eng::PlayerPrefs::GetString(Keys::kPlayerName);
+        if (!name.empty()) race->playerName = std::move(name);
+    }
+    race->totalLaps = kHandOffLaps;
+    if (eng::PlayerPrefs::HasKey(Keys::kOpponents)) {
+        const int racers = eng::PlayerPrefs::GetInt(Keys::kOpponents) + 1;
+        eng::Log::Info(fmt::format("Loading Racers : {}", racers));
+        race->totalRacers = racers;
+    }
+    if (eng::PlayerPrefs::HasKey(Keys::kDontUseRedLights))
+        race->dontUseRedLights = eng::PlayerPrefs::GetInt(Keys::kDontUseRedLights);
+}
+
+}  // namespace Vrek

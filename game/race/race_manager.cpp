@@ -1,0 +1,154 @@
+#include "game/race/race_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/core.h>
+
+#include "engine/core/log.h"
+#include "engine/math/format.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/storage/save_data.h"
+#include "game/championships/quick_race_manager.h"
+#include "game/common/race_keys.h"
+#include "game/race/data_loader.h"
+#include "game/race/race_ui.h"
+#include "game/race/start_light_control.h"
+#include "game/race/statistics.h"
+
+namespace Vrek {
+
+eng::Handle<RaceManager> RaceManager::instance;
+
+namespace {
+
+void SetActive(const eng::Handle<eng::Transform>& container, bool active) {
+    if (container) container->GetEntity().SetActive(active);
+}
+
+void SetAllActive(const std::vector<eng::Handle<eng::Entity>>& objects, bool active) {
+    for (const auto& object : objects) {
+        if (object) object->SetActive(active);
+    }
+}
+
+}  // namespace
+
+void RaceManager::Awake() {
+    instance = this;
+    playerPrefsName = eng::PlayerPrefs::GetString(Keys::kPlayerName);
+    // The derby flag outlives the quick race that wrote it, so it only counts while a two-team
+    // context is carried into this race.
+    isDemoDerby = QuickRaceManager::Current() != nullptr &&
+                  eng::PlayerPrefs::HasKey(Keys::kDemoDerby) &&
+                  eng::PlayerPrefs::GetInt(Keys::kDemoDerby) == 1;
+    LoadAchievementProgress();
+    if (loadRacePreferences) {
+        if (DataLoader* loader = eng::Entity::FindObjectOfType<DataLoader>()) {
+            loader->LoadRacePreferences();
+        } else {
+            eng::Log::Warning("Add a DataLoader component to your scene to load race preferences!");
+        }
+    }
+    if (eng::PlayerPrefs::HasKey(Keys::kPlayerPole))
+        playerPole = eng::PlayerPrefs::GetInt(Keys::kPlayerPole) == 1;
+    continueAfterFinish = true;
+    ApplyDerbyPaths();
+}
+
+void RaceManager::ApplyDerbyPaths() {
+    SetActive(derbyPathContainer, isDemoDerby);
+    SetActive(pathContainer, !isDemoDerby);
+    if (!isDemoDerby) return;
+    SetAllActive(removeDerbyBrakePoints, false);
+    SetAllActive(additionalDerbyBrakePoints, true);
+}
+
+void RaceManager::Start() {
+    blockOnStartTimer = 0;
+    racerList.clear();
+    championshipList.clear();
+    ApplyRaceTypeSetup();
+    if (StartLightControl* lights = StartLightControl::instance.Get()) lights->StartLightsOff();
+    SpawnField();
+    allRacers.clear();
+    for (Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>())
+        allRacers.emplace_back(stats);
+    playersVehicleInput = nullptr;
+    if (eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag))
+        playersVehicleInput = player->GetComponent<PlayerInputControl>();
+    StartTheRace();
+}
+
+void RaceManager::SpawnField() {
+    if (QuickRaceManager::Current() != nullptr) {
+        SpawnQuickRaceTeams();
+    } else {
+        SpawnTeamsRacers();
+    }
+    ConfigureNodes();
+    InfieldSpawnPoints();
+}
+
+void RaceManager::ApplyRaceTypeSetup() {
+    switch (_raceType) {
+        case RaceType::Circuit:
+            timerType = TimerType::CountUp;
+            break;
+        case RaceType::LapKnockout:
+            totalRacers = std::max(totalRacers, 2);
+            totalLaps = totalRacers - 1;
+            timerType = TimerType::CountUp;
+            break;
+        case RaceType::TimeTrial:
+            enableReplay = false;
+            showStartingGrid = false;
+            totalRacers = 1;
+            timerType = TimerType::CountUp;
+            break;
+        case RaceType::SpeedTrap:
+            break;
+        case RaceType::Checkpoints:
+            timerType = TimerType::CountDown;
+            break;
+        case RaceType::Elimination:
+            totalRacers = std::max(totalRacers, 2);
+            timerType = TimerType::CountDown;
+            eliminationCounter = eliminationTime;
+            break;
+        case RaceType::Drift:
+            totalRacers = 1;
+            showStartingGrid = false;
+            timerType = timeLimit ? TimerType::CountDown : TimerType::CountUp;
+            break;
+        case RaceType::Runoff:
+            timerType = TimerType::CountUp;
+            showStartingGrid = true;
+            break;
+    }
+}
+
+void RaceManager::SwitchRaceState(RaceState state) {
+    _raceState = state;
+    if (RaceUI* ui = RaceUI::instance.Get()) ui->UpdateUIPanels();
+}
+
+void RaceManager::LoadAchievementProgress() {
+    raceWins = eng::SaveData::Load<float>(Keys::kRaceWins, raceWins);
+    teamWins = eng::SaveData::Load<float>(Keys::kTeamWins, teamWins);
+}
+
+std::string RaceManager::FormatTime(float seconds) {
+    // Whole units are truncated, as the lap timers have always shown them. A time past any
+    // real race (or not a number) is held to a range the integer conversions can take.
+    constexpr float kLongest = 1e9f;
+    if (!std::isfinite(seconds)) seconds = 0;
+    seconds = std::clamp(seconds, -kLongest, kLongest);
+    const auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
+    const auto wholeSeconds = static_cast<long long>(seconds) % 60;
+    const auto hundredths = static_cast<long long>(seconds * 100.0f) % 100;
+    return fmt::format("{}:{}:{}", eng::PadInt(minutes, 2), eng::PadInt(wholeSeconds, 2),
+                       eng::PadInt(hundredths, 2));
+}
+
+}  // namespace Vrek

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/handle.h"
+#include "engine/core/transform.h"
+#include "game/common/car_control.h"
+#include "game/race/race_types.h"
+
+namespace Vrek {
+
+class Statistics;
+class QuickRaceManager;
+
+// The hub of one race in a track scene: the race's definition, the hand-off from the menus, the
+// race state and the flags the HUD, the AI and the cars read every frame. One class across
+// several source files, one per topic.
+class RaceManager : public eng::Component {
+public:
+    using RaceType = Vrek::RaceType;
+    using RaceState = Vrek::RaceState;
+    using TimerType = Vrek::TimerType;
+
+    static eng::Handle<RaceManager> instance;
+
+    AiDifficulty aiDifficulty = AiDifficulty::Custom;
+    RaceType _raceType = RaceType::Circuit;
+    RaceState _raceState = RaceState::StartingGrid;
+    PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
+    AISpawnType _aiSpawnType = AISpawnType::Randomized;
+    TimerType timerType = TimerType::CountUp;
+    int totalLaps = 3;
+    int totalRacers = 4;
+    int playerStartRank = 4;
+    int countdownFrom = 3;
+    int currentCountdownTime = 0;
+    int infieldPointNumber = 0;
+    int dontUseRedLights = 0;
+    float countdownDelay = 3;
+    float countdownTimer = 1;
+    float initialCheckpointTime = 10;
+    float driftTimeLimit = 60;
+    float eliminationTime = 30;
+    float eliminationCounter = 0;
+    float ghostAlpha = 0.3f;
+    float goldDriftPoints = 10000;
+    float silverDriftPoints = 5000;
+    float bronzeDriftPoints = 1000;
+    float redLightTimer = 0;
+
+    eng::Handle<eng::Transform> pathContainer;
+    eng::Handle<eng::Transform> derbyPathContainer;
+    eng::Handle<eng::Transform> spawnpointContainer;
+    eng::Handle<eng::Transform> derbySpawnPointContainer;
+    eng::Handle<eng::Transform> checkpointContainer;
+    eng::Handle<eng::Transform> timeTrialStartPoint;
+    eng::Handle<eng::Transform> spawnpointContainerInfield;
+    std::vector<eng::Handle<eng::Entity>> additionalDerbyBrakePoints;
+    std::vector<eng::Handle<eng::Entity>> removeDerbyBrakePoints;
+    eng::Handle<eng::Entity> playerCar;
+    eng::Handle<eng::Entity> playerPointer;
+    eng::Handle<eng::Entity> opponentPointer;
+    eng::Handle<eng::Entity> racerName;
+    eng::Handle<eng::Entity> activeGhostCar;
+    std::vector<eng::Handle<eng::Entity>> opponentCars;
+    std::vector<eng::Handle<eng::Transform>> spawnpoints;
+    std::vector<RaceRewards> raceRewards;
+    std::vector<std::string> opponentNamesList;
+    std::vector<eng::Handle<Statistics>> eliminationList;
+    std::vector<eng::Handle<eng::Transform>> spawnpointsInfield;
+    std::vector<eng::Handle<Statistics>> championshipList;
+    std::vector<eng::Handle<Statistics>> racerList;
+    std::vector<eng::Handle<eng::Entity>> allDrivers;
+    std::vector<eng::Handle<eng::Entity>> simulateDriversPositions;
+    int highestFinishedDriverRank = 0;
+    std::array<int, 4> grids1{0, 3, 4, 7};
+    std::array<int, 4> grids2{1, 2, 5, 6};
+    bool playerPole = true;
+    eng::Handle<eng::TextAsset> opponentNames;
+    std::string playerName = "You";
+    eng::Handle<PlayerInputControl> playersVehicleInput;
+    bool startCountdown = false;
+    bool continueAfterFinish = true;
+    bool showRacerNames = true;
+    bool showRacerPointers = true;
+    bool showRaceInfoMessages = true;
+    bool forceWrongwayRespawn = false;
+    bool raceStarted = false;
+    bool raceCompleted = false;
+    bool loadRacePreferences = false;
+    bool allowDuplicateRacers = false;
+    bool assignAiRacerNames = true;
+    bool assignPlayerName = true;
+    bool enableGhostVehicle = true;
+    bool useGhostMaterial = false;
+    bool enableReplay = true;
+    bool autoStartReplay = false;
+    bool showStartingGrid = false;
+    bool timeTrialAutoDrive = true;
+    bool timeLimit = false;
+    bool redLights = false;
+    bool redLightsUI = false;
+    bool greenLightsUI = false;
+    bool redLightsDelay = false;
+    float redLightDelayTimer = 0;
+    float greenLightTimer = 0;
+    bool chequeredFlag = false;
+    bool whiteFlag = false;
+    bool aboutToStart = false;
+    bool threeLapsLeft = false;
+    bool blockOnStart = false;
+    float blockOnStartTimer = 0;
+    bool resultsSimulated = false;
+    bool watchingRace = false;
+    bool isDemoDerby = false;
+    bool engineLightOrange = false;
+    bool engineLightRed = false;
+    bool canRev = false;
+    std::string playerPrefsName;
+    std::vector<eng::Handle<Statistics>> allRacers;
+    float raceWins = 0;
+    float championshipWins = 0;
+    float nzChampWins = 0;
+    float teamWins = 0;
+
+    // Definition and hand-off (race_manager.cpp).
+    void Awake() override;
+    void Start() override;
+    void SwitchRaceState(RaceState state);
+    void LoadAchievementProgress();
+    // The set-up each race type makes before the first frame.
+    void ApplyRaceTypeSetup();
+    // "mm:ss:hh" (minutes, seconds, hundredths), the text of every race time.
+    static std::string FormatTime(float seconds);
+
+    // Grid and spawning (race_manager_grid.cpp).
+    void SpawnTeamsRacers();
+    void SpawnQuickRaceTeams();
+    void RandomiseTeamsGrids();
+    void ConfigureNodes();
+    void InfieldSpawnPoints();
+    void SetRacerPreferences();
+    void LoadRacerNames();
+    static std::string ReplaceString(std::string value, std::string_view toRemove);
+    static int SetValue(int value, int limit);
+
+    // Start (race_manager_start.cpp).
+    void StartTheRace();
+
+    // Stoppages and knock-outs (race_manager_stoppages.cpp).
+    void RedLightsStart();
+    void KnockoutRacer(Statistics& racer);
+    void RespawnRacer(eng::Transform& racer, const eng::Transform* node, float ignoreCollisionTime);
+    Statistics* GetLastPlace() const;
+
+    // Finish (race_manager_finish.cpp).
+    void EndRace(int rank);
+
+    // Standings and points (race_manager_points.cpp).
+    void SetRankForChampionshipRacer(std::string_view name, int rank);
+    void UpdateChampionshipList();
+    void ShowWinningTeam();
+
+private:
+    // Grid helpers (race_manager_grid.cpp).
+    bool BeginSpawning();
+    // The pole team takes the first set; the player its fourth slot (kept in playerStartRank).
+    const std::array<int, 4>& PlayerGridSet();
+    const std::array<int, 4>& RivalGridSet() const;
+    void CollectSpawnPoints();
+    eng::Transform* SpawnPointAt(int index);
+    eng::Entity* SpawnCar(const eng::Entity& carTemplate, int spawnIndex);
+    void CollectAllDrivers();
+    eng::Transform* TakeInfieldPoint();
+    std::string DrawRacerName();
+    void PrepareAiCar(eng::Entity& car);
+    void AttachMarker(const eng::Handle<eng::Entity>& markerTemplate, eng::Transform& car);
+
+    void ApplyDerbyPaths();
+    void SpawnField();
+};
+
+}  // namespace Vrek

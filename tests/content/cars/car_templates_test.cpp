@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/cars/car_sheet.h"
+#include "content/cars/car_templates.h"
+#include "content/cars/physics_layers.h"
+#include "engine/assets/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/testing/engine_test.h"
+#include "game/vehicles/physics/qel_setups.h"
+#include "game/vehicles/physics/vehicle_controller.h"
+#include "game/vehicles/physics/vehicle_wheel.h"
+#include "tests/content/temp_data_root.h"
+
+namespace content {
+namespace {
+
+TEST(CarSheetsTest, ShippedCarsAreASuperstockAndFiveDerbyTypes) {
+    const std::vector<CarSheet> sheets = LoadCarSheets("cars/cars.json");
+    ASSERT_EQ(sheets.size(), 6u);
+    std::set<int> derbyTypes;
+    int superstocks = 0;
+    for (const CarSheet& sheet : sheets) {
+        EXPECT_GE(sheet.mass, 1100) << sheet.name;
+        EXPECT_LE(sheet.mass, 1800) << sheet.name;
+        EXPECT_GT(sheet.length, sheet.wheelbase) << sheet.name;
+        EXPECT_GT(sheet.width, sheet.track) << sheet.name;
+        if (sheet.derbyType) {
+            derbyTypes.insert(*sheet.derbyType);
+        } else {
+            ++superstocks;
+        }
+    }
+    EXPECT_EQ(superstocks, 1);
+    EXPECT_EQ(derbyTypes, (std::set<int>{0, 1, 2, 3, 4}));
+}
+
+class CarFileTest : public testing::TempDataRootTest {
+protected:
+    std::vector<CarSheet> LoadText(const std::string& text) const {
+        Write("cars.json", text);
+        return LoadCarSheets("cars.json");
+    }
+};
+
+struct BadCarCase {
+    const char* car;  // one entry of the cars list
+    const char* logged;
+};
+
+TEST_F(CarFileTest, UnusableCarsAreLeftOut) {
+    const std::vector<BadCarCase> cases = {
+        {R"({"name": "Heavy", "mass": -5})", "must be positive"},
+        {R"({"name": "Odd", "derbyType": 7})", "derbyType"},
+        {R"({"name": "../Escape"})", "name is not usable"},
+        {R"({"mass": 1200})", "malformed"},
+        {R"({"name": "Typed", "mass": "heavy"})", "malformed"},
+    };
+    for (const BadCarCase& c : cases) {
+        eng::Log::ClearCaptured();
+        const auto sheets = LoadText(std::string(R"({"cars": [{"name": "Good"}, )") + c.car + "]}");
+        ASSERT_EQ(sheets.size(), 1u) << c.car;
+        EXPECT_EQ(sheets[0].name, "Good");
+        EXPECT_TRUE(LogContains(eng::LogLevel::Error, c.logged)) << c.car;
+    }
+}
+
+TEST_F(CarFileTest, UnknownTuningFieldIsSkippedWithAWarning) {
+    const auto sheets = LoadText(R"({"cars": [{"name": "A", "tuning": {"warpDrive": 9,
+        "maxSpeedForward": 31, "tractionControl": true}}]})");
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "warpDrive"));
+    ASSERT_EQ(sheets[0].tuning.size(), 2u);
+    eng::Entity& car = BuildCarTemplate(sheets[0], CarRole::AI);
+    const auto* controller = car.GetComponent<Dravo::VehicleController>();
+    EXPECT_FLOAT_EQ(controller->maxSpeedForward, 31);
+    EXPECT_TRUE(controller->tractionControl);
+}
+
+TEST_F(CarFileTest, FileWithoutACarListGivesNone) {
+    EXPECT_TRUE(LoadText(R"([1, 2])").empty());
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "no list of cars"));
+    EXPECT_TRUE(LoadText("{ nope").empty());
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "malformed"));
+}
+
+class CarTemplatesTest : public eng::testing::EngineTest {};
+
+TEST_F(CarTemplatesTest, EveryCarHasAPlayerAndAnAIVersion) {
+    ASSERT_EQ(RegisterCarTemplates(), 6);
+    EXPECT_EQ(eng::Layers::LayerToName(kIgnoreCollisionLayer), "IgnoreCollision");
+    for (const CarSheet& sheet : LoadCarSheets("cars/cars.json")) {
+        const auto player = eng::Assets::LoadTemplate(CarTemplatePath(sheet.name, CarRole::Player));
+        const auto ai = eng::Assets::LoadTemplate("AIVehicles/" + sheet.name);
+        ASSERT_TRUE(player && ai) << sheet.name;
+        EXPECT_EQ(ai->GetComponent<Dravo::QelSetups>(), nullptr) << sheet.name;
+        const auto* setups = player->GetComponent<Dravo::QelSetups>();
+        ASSERT_NE(setups, nullptr) << sheet.name;
+        const bool flags[] = {setups->isIntegra, setups->isHQ, setups->isRR, setups->isHearse,
+                              setups->isVolvo};
+        for (int type = 0; type < 5; ++type) {
+            EXPECT_EQ(flags[type], sheet.derbyType == type) << sheet.name << " flag " << type;
+        }
+        EXPECT_FLOAT_EQ(player->GetComponent<eng::Rigidbody>()->Mass(), sheet.mass);
+
+        const eng::Transform& root = player->GetTransform();
+        for (const char* name : {"Body", "WheelLF", "WheelRF", "WheelLB", "WheelRB"}) {
+            const eng::Transform* part = root.Find(name);
+            ASSERT_NE(part, nullptr) << sheet.name << " " << name;
+            EXPECT_EQ(part->GetEntity().Layer(), kVehicleLayer) << sheet.name << " " << name;
+        }
+        EXPECT_NE(root.Find("Body")->GetComponent<eng::BoxCollider>(), nullptr);
+        EXPECT_TRUE(root.Find("WheelLF")->GetComponent<Dravo::VehicleWheel>()->steer);
+        EXPECT_FALSE(root.Find("WheelLB")->GetComponent<Dravo::VehicleWheel>()->steer);
+        EXPECT_NE(root.Find("WheelRB/Visual"), nullptr) << sheet.name;
+    }
+}
+
+}  // namespace
+}  // namespace content

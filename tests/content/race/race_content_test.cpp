@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/race/race_templates.h"
+#include "content/race/team_assets.h"
+#include "content/race/track_scenes.h"
+#include "engine/assets/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/testing/engine_test.h"
+#include "game/race/race_manager.h"
+#include "game/race/rank_manager.h"
+#include "game/race/statistics.h"
+#include "game/race/transforms_below.h"
+#include "game/race/waypoint_circuit.h"
+
+namespace content {
+namespace {
+
+using Vrek::Statistics;
+using Vrek::TeamsDrivers;
+
+class RaceContentTest : public eng::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scenes_ = RegisterRaceContent();
+    }
+    static const Vrek::RacerDetails* DetailsOf(const eng::Entity* car) {
+        const Statistics* stats = car != nullptr ? car->GetComponent<Statistics>() : nullptr;
+        return stats != nullptr ? &stats->racerDetails : nullptr;
+    }
+    std::vector<std::string> scenes_;
+};
+
+TEST_F(RaceContentTest, TeamsHaveFourRacersWithConsistentCodesAndResolvableCars) {
+    const auto superstock = eng::Assets::LoadAll<TeamsDrivers>(kSuperstockTeamsFolder);
+    const auto derby = eng::Assets::LoadAll<TeamsDrivers>(kDerbyTeamsFolder);
+    EXPECT_GE(superstock.size(), 16u);
+    EXPECT_GE(derby.size(), 16u);
+    std::set<std::string> codes;
+    std::set<std::string> assets;
+    for (const auto* list : {&superstock, &derby}) {
+        for (const auto& team : *list) {
+            SCOPED_TRACE(team->Name());
+            EXPECT_EQ(team->demoDerbyTeam, list == &derby);
+            EXPECT_FALSE(team->teamsName.empty());
+            EXPECT_TRUE(assets.insert(team->Name()).second) << "asset names are team keys";
+            ASSERT_EQ(team->teamschampionshipRacers.size(), 4u);
+            std::set<std::string> vehicles;
+            std::string code;
+            for (int i = 0; i < 4; ++i) {
+                const auto& racer = team->teamschampionshipRacers[i];
+                const Vrek::RacerDetails* ai = DetailsOf(racer.vehicle.Get());
+                ASSERT_NE(ai, nullptr) << "racer " << i << " has a car with a progress record";
+                EXPECT_TRUE(racer.vehicle->CompareTag("Opponent"));
+                if (i == 0) code = ai->trackCode;
+                EXPECT_EQ(ai->trackCode, code) << "one code per team";
+                EXPECT_TRUE(vehicles.insert(ai->vehicleName).second);
+                EXPECT_FALSE(racer.name.empty());
+                // The menu stores this name; the race loads the player's version by it.
+                const std::string stored = TeamCarName(team->Name(), i);
+                EXPECT_TRUE(eng::Assets::IsSafePathPart(stored));
+                const auto player = eng::Assets::LoadTemplate("PlayerVehicles/" + stored);
+                ASSERT_TRUE(player);
+                EXPECT_TRUE(player->CompareTag("Player"));
+                EXPECT_EQ(DetailsOf(player.Get())->vehicleName, ai->vehicleName);
+                EXPECT_EQ(DetailsOf(player.Get())->trackCode, code);
+            }
+            EXPECT_TRUE(codes.insert(code).second) << "codes are distinct: " << code;
+        }
+    }
+}
+
+TEST_F(RaceContentTest, NamesListHasEnoughDistinctNames) {
+    const auto names = eng::Assets::Load<eng::TextAsset>(kRacerNamesAsset);
+    ASSERT_TRUE(names);
+    std::set<std::string> distinct;
+    std::string line;
+    for (const char ch : names->Text()) {
+        if (ch == '\n') {
+            if (!line.empty()) distinct.insert(line);
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    EXPECT_GE(distinct.size(), 40u);
+}
+
+TEST_F(RaceContentTest, EveryTrackComesInThreeTimesOfDay) {
+    for (const char* track : {"Oval", "Speedway"}) {
+        for (const TimeOfDay time : {TimeOfDay::Day, TimeOfDay::Sunset, TimeOfDay::Night}) {
+            const std::string name = TrackSceneName(track, time);
+            EXPECT_TRUE(eng::SceneManager::IsRegistered(name)) << name;
+        }
+    }
+    EXPECT_EQ(TrackSceneName("Oval", TimeOfDay::Sunset), "OvalSunset");
+    EXPECT_EQ(TrackSceneName("Oval", TimeOfDay::Night), "OvalNight");
+    EXPECT_EQ(scenes_.size(), 6u);
+}
+
+TEST_F(RaceContentTest, EveryTrackSceneHoldsAWholeRace) {
+    for (const std::string& scene : scenes_) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(eng::SceneManager::LoadScene(scene));
+        RunFrames(1);  // active and awake; the grid is spawned at the next frame
+        const Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
+        ASSERT_NE(race, nullptr);
+        EXPECT_TRUE(race->loadRacePreferences);
+        EXPECT_TRUE(race->playerCar);
+        EXPECT_EQ(race->opponentCars.size(), 7u);
+        for (const auto& car : race->opponentCars)
+            EXPECT_TRUE(car);
+        EXPECT_GE(race->raceRewards.size(), 8u);
+        EXPECT_TRUE(race->playerPointer && race->opponentPointer && race->racerName);
+        EXPECT_NE(Vrek::RankManager::instance.Get(), nullptr);
+        EXPECT_NE(eng::Entity::FindWithTag("FinishLine"), nullptr);
+
+        const size_t grid = Vrek::TransformsBelow(race->spawnpointContainer).size();
+        EXPECT_EQ(grid, 16u);
+        EXPECT_EQ(Vrek::TransformsBelow(race->derbySpawnPointContainer).size(), 16u);
+        EXPECT_GE(Vrek::TransformsBelow(race->spawnpointContainerInfield).size(), 20u);
+        for (const auto* set : {&race->grids1, &race->grids2}) {
+            for (const int slot : *set)
+                EXPECT_LT(static_cast<size_t>(slot), grid);
+        }
+
+        // Node 0 just past the line, the last node just before it, on both paths.
+        const eng::Transform& line = eng::Entity::FindWithTag("FinishLine")->GetTransform();
+        for (const auto& container : {race->pathContainer, race->derbyPathContainer}) {
+            ASSERT_TRUE(container);
+            ASSERT_NE(container->GetEntity().GetComponent<Vrek::WaypointCircuit>(), nullptr);
+            const auto& nodes = container->Children();
+            ASSERT_GE(nodes.size(), 8u);
+            const float first =
+                eng::Vec3::Dot(nodes.front()->Position() - line.Position(), line.Forward());
+            const float last =
+                eng::Vec3::Dot(nodes.back()->Position() - line.Position(), line.Forward());
+            EXPECT_GT(first, 0);
+            EXPECT_LT(first, 10);
+            EXPECT_LT(last, 0);
+            EXPECT_GT(last, -10);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace content
