@@ -24,9 +24,6 @@ public:
 
     void LoadSetup();
     void SaveSetup();
-    void LoadCasualSetup() { SetSliders(SetupValues::Casual()); }
-    void LoadNormalSetup() { SetSliders(SetupValues::Normal()); }
-    void LoadProSetup() { SetSliders(SetupValues::Pro()); }
     // The car template's own values.
     void LoadDefaultSetup();
 

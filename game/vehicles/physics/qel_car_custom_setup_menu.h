@@ -14,9 +14,6 @@ public:
     // The stored superstock set-up, whether or not it is in force.
     void LoadSetup();
     void SaveSetup();
-    void LoadCasualSetup() { SetSliders(SetupValues::Casual()); }
-    void LoadNormalSetup() { SetSliders(SetupValues::Normal()); }
-    void LoadProSetup() { SetSliders(SetupValues::Pro()); }
     void LoadDefaultSetup() { SetSliders(SetupValues::MenuDefault()); }
 };
 

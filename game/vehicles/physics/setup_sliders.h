@@ -23,6 +23,10 @@ struct SetupSliders {
         steeringAngleSlider = values.maxSteerAngle;
         engineSlider = values.forceCurveShape;
     }
+    // The preset buttons every set-up panel has.
+    void LoadCasualSetup() { SetSliders(SetupValues::Casual()); }
+    void LoadNormalSetup() { SetSliders(SetupValues::Normal()); }
+    void LoadProSetup() { SetSliders(SetupValues::Pro()); }
 };
 
 }  // namespace Dravo
