@@ -15,7 +15,8 @@ const char* Usage() {
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  render N frames (default 1) and write the last one as a PNG\n"
-           "  --scene NAME       start in that scene (OvalShowcase: the track with the grid)\n";
+           "  --scene NAME       start in that scene (OvalShowcase: the track with the grid;\n"
+           "                     Oval, OvalSunset, OvalNight, Speedway...: a race)\n";
 }
 
 AppOptions ParseOptions(int argc, const char* const argv[]) {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "app/showcase/oval_showcase.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
@@ -71,12 +71,13 @@ int main(int argc, char** argv) {
     }
     eng::Paths::SetDataDir(options.dataDir);
     content::RegisterGameScenes();
-    app::RegisterShowcaseScene();
     const bool loaded = options.scene.empty() ? eng::SceneManager::LoadScene(0)
                                               : eng::SceneManager::LoadScene(options.scene);
     if (!loaded) return 1;
 
     const int ran = options.headless ? RunHeadless(options) : RunWindowed(options);
+    // The scenes go while the engine's schedulers still exist, not among the static destructors.
+    eng::Engine::Reset();
     SDL_Quit();
     if (ran < 0) return 1;
     eng::Log::Info("Oval Teams Racing stopped after " + std::to_string(ran) + " frames");

@@ -4,7 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "app/showcase/oval_showcase.h"
+#include "content/scenes/game_scenes.h"
+#include "content/scenes/oval_showcase.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -31,8 +32,8 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         state.SkipWithError("no GL window");
         return;
     }
-    app::RegisterShowcaseScene();
-    eng::SceneManager::LoadScene(app::kShowcaseScene);
+    content::RegisterGameScenes();
+    eng::SceneManager::LoadScene(content::kShowcaseScene);
     for (int i = 0; i < 30; ++i) {  // load, settle the cars, warm the caches
         backend->Frame(kStep);
         backend->Present();

@@ -7,6 +7,7 @@
 #include "content/cars/car_sheet.h"
 #include "content/cars/car_tuning.h"
 #include "content/cars/physics_layers.h"
+#include "content/visuals/car_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
@@ -93,6 +94,10 @@ std::string CarTemplatePath(std::string_view name, CarRole role) {
 }
 
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role) {
+    return BuildCarTemplate(sheet, role, StablePaint(sheet.name));
+}
+
+eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color paint) {
     eng::Entity& car = eng::Assets::CreateTemplate(CarTemplatePath(sheet.name, role));
     car.SetLayer(kVehicleLayer);
     auto& body = car.AddComponent<eng::Rigidbody>();
@@ -107,6 +112,7 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role) {
     AddBody(sheet, car);
     for (const WheelPlace& place : kWheels)
         AddWheel(sheet, place, car);
+    DressCar(car, paint);
     return car;
 }
 

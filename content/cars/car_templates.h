@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/color.h"
+
 namespace eng {
 class Entity;
 }
@@ -19,8 +21,10 @@ std::string CarTemplatePath(std::string_view name, CarRole role);
 
 // Makes the template of one car: the root (Rigidbody, VehicleController, and for the player the
 // QelSetups with its derby flag) on the "Vehicle" layer, a "Body" box collider, and the wheels
-// "WheelLF", "WheelRF", "WheelLB", "WheelRB", each with a "Visual" child for its model.
+// "WheelLF", "WheelRF", "WheelLB", "WheelRB", each with a "Visual" child for its model; the
+// body and the wheels are drawn, in `paint` (by default a colour of the car's name).
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role);
+eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color paint);
 
 // Names the physics layers and registers both templates of every car in a cars file; returns
 // how many cars it registered.

@@ -8,6 +8,7 @@
 
 #include "content/cars/car_sheet.h"
 #include "content/cars/car_templates.h"
+#include "content/visuals/car_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -75,7 +76,7 @@ eng::Entity& BuildTeamCar(CarSheet sheet, const TeamEntry& team, int index) {
                                      fmt::format("{}{}", team.code, index + 1), team.code};
     eng::Entity* aiCar = nullptr;
     for (const CarRole role : {CarRole::Player, CarRole::AI}) {
-        eng::Entity& car = BuildCarTemplate(sheet, role);
+        eng::Entity& car = BuildCarTemplate(sheet, role, StablePaint(team.code));
         car.SetTag(role == CarRole::Player ? Vrek::kPlayerTag : Vrek::kOpponentTag);
         car.AddComponent<Vrek::Statistics>().racerDetails = details;
         car.AddComponent<Vrek::ProgressTracker>();

@@ -9,13 +9,14 @@
 #include "content/race/race_templates.h"
 #include "content/tracks/oval_path.h"
 #include "content/tracks/oval_track_builder.h"
+#include "content/visuals/grid_camera.h"
+#include "content/visuals/track_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
-#include "engine/render/light.h"
 #include "game/race/data_loader.h"
 #include "game/race/race_manager.h"
 #include "game/race/rank_manager.h"
@@ -30,8 +31,8 @@ using eng::Vec3;
 
 // The scene's own race when no hand-off replaces it: racer 4 of the first team drives.
 constexpr int kScenePlayerRacer = 3;
-constexpr float kFloodlightHeight = 18;
-constexpr int kFloodlights = 8;
+// The field of the scene's own race: the camera keeps its grid slots in view.
+constexpr int kSceneField = 8;
 
 const std::vector<Vrek::RaceRewards> kRaceRewards = {
     {5000, "", ""}, {3000, "", ""}, {2000, "", ""}, {1500, "", ""},
@@ -99,43 +100,6 @@ eng::Transform& BuildInfield(const OvalPath& path, const OvalTrackData& track,
     return container;
 }
 
-void AddLight(const std::string& name, eng::LightType type, eng::Color colour, float intensity,
-              Vec3 at, Vec3 euler) {
-    eng::Entity& entity = eng::Entity::Create(name);
-    entity.GetTransform().SetPosition(at);
-    entity.GetTransform().SetEulerAngles(euler);
-    eng::Light& light = entity.AddComponent<eng::Light>();
-    light.SetType(type);
-    light.SetColor(colour);
-    light.SetIntensity(intensity);
-    light.SetShadows(type == eng::LightType::Directional);
-    if (type == eng::LightType::Point) light.SetRange(90);
-}
-
-void BuildLighting(TimeOfDay time, const OvalPath& path, const OvalTrackData& track) {
-    switch (time) {
-        case TimeOfDay::Day:
-            AddLight("Sun", eng::LightType::Directional, {1, 0.97f, 0.9f, 1}, 1.1f, {},
-                     {50, -30, 0});
-            return;
-        case TimeOfDay::Sunset:
-            AddLight("Sun", eng::LightType::Directional, {1, 0.55f, 0.3f, 1}, 0.7f, {},
-                     {8, 250, 0});
-            return;
-        case TimeOfDay::Night:
-            AddLight("Moon", eng::LightType::Directional, {0.45f, 0.5f, 0.75f, 1}, 0.15f, {},
-                     {60, 40, 0});
-            break;
-    }
-    const float outside = track.trackWidth / 2 + track.outfieldWidth + 6;
-    for (int i = 0; i < kFloodlights; ++i) {
-        const float d = path.Length() * static_cast<float>(i) / kFloodlights;
-        const OvalPath::Sample sample = path.At(d);
-        AddLight(fmt::format("Floodlight{}", i), eng::LightType::Point, {1, 0.95f, 0.85f, 1}, 1.4f,
-                 sample.point + sample.outward * outside + Vec3{0, kFloodlightHeight, 0}, {});
-    }
-}
-
 eng::Handle<eng::Entity> PlayerCarOf(const eng::Handle<Vrek::TeamsDrivers>& team) {
     if (!team || team->teamschampionshipRacers.size() <= kScenePlayerRacer) return {};
     return eng::Assets::LoadTemplate("PlayerVehicles/" +
@@ -180,8 +144,8 @@ std::string TrackSceneName(std::string_view track, TimeOfDay time) {
 void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const RegisteredTeams& teams,
                      const RaceLayout& layout) {
     const OvalPath path(track);
-    BuildOvalTrack(track);
-    BuildLighting(time, path, track);
+    DressTrack(BuildOvalTrack(track), track);
+    BuildTrackLighting(time, track);
     // The hand-off reader and the rank manager exist before the race manager wakes.
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
@@ -194,6 +158,7 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     eng::Transform& derbyGrid =
         BuildGrid("DerbySpawnPoints", path, gridFront + path.Length() / 2, track, layout);
     eng::Transform& infield = BuildInfield(path, track, layout);
+    PlaceGridCamera(grid, kSceneField);
 
     eng::Entity& manager = eng::Entity::Create("RaceManager");
     manager.AddComponent<Vrek::StartLightControl>();

@@ -6,10 +6,9 @@
 
 #include "content/race/team_assets.h"
 #include "content/tracks/oval_track_data.h"
+#include "content/visuals/track_lighting.h"
 
 namespace content {
-
-enum class TimeOfDay { Day, Sunset, Night };
 
 // Layout of the race objects on a track, in metres.
 struct RaceLayout {
@@ -25,9 +24,10 @@ struct RaceLayout {
 // The scene of a track at a time of day: the track's name, plus "Sunset" or "Night".
 std::string TrackSceneName(std::string_view track, TimeOfDay time);
 
-// Builds a race on the track in the scene being built: the track itself, the race manager's
-// object with its authored values, the standard and derby paths, both grids, the infield points,
-// the rank manager and the lighting of the time of day. The scene's own player car and AI field
+// Builds a race on the track in the scene being built: the track itself with its look, the race
+// manager's object with its authored values, the standard and derby paths, both grids, the
+// infield points, the rank manager, the lighting of the time of day and a main camera behind the
+// grid. The scene's own player car and AI field
 // come from the first two teams.
 void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const RegisteredTeams& teams,
                      const RaceLayout& layout = {});

@@ -15,13 +15,15 @@ void FreshScenes(EngineState& s) {
     s.templates = std::make_unique<Scene>("Templates", -1, Scene::Kind::Templates);
 }
 
+// Never destroyed: at exit the game's objects are not torn down behind its back in whatever
+// order statics die (a clean shutdown calls Engine::Reset first).
 EngineState& State() {
-    static EngineState state = [] {
-        EngineState s;
-        FreshScenes(s);
+    static auto* state = [] {
+        auto* s = new EngineState();
+        FreshScenes(*s);
         return s;
     }();
-    return state;
+    return *state;
 }
 
 Scene& Lifecycle::TargetScene() {

@@ -12,9 +12,10 @@ namespace eng {
 namespace detail {
 namespace {
 
+// Never destroyed, like the engine's state: components may still stop routines at exit.
 std::vector<std::shared_ptr<RoutineState>>& Live() {
-    static std::vector<std::shared_ptr<RoutineState>> live;
-    return live;
+    static auto* live = new std::vector<std::shared_ptr<RoutineState>>();
+    return *live;
 }
 
 // Routines started while a pass runs join the list at its end; the current pass does not see them.

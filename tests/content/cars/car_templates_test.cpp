@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 #include "content/cars/physics_layers.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/transform.h"
+#include "engine/math/quat.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/testing/engine_test.h"
 #include "game/vehicles/physics/qel_setups.h"
 #include "game/vehicles/physics/vehicle_controller.h"
@@ -21,6 +25,8 @@
 
 namespace content {
 namespace {
+
+using eng::Vec3;
 
 TEST(CarSheetsTest, ShippedCarsAreASuperstockAndFiveDerbyTypes) {
     const std::vector<CarSheet> sheets = LoadCarSheets("cars/cars.json");
@@ -120,6 +126,63 @@ TEST_F(CarTemplatesTest, EveryCarHasAPlayerAndAnAIVersion) {
         EXPECT_TRUE(root.Find("WheelLF")->GetComponent<Dravo::VehicleWheel>()->steer);
         EXPECT_FALSE(root.Find("WheelLB")->GetComponent<Dravo::VehicleWheel>()->steer);
         EXPECT_NE(root.Find("WheelRB/Visual"), nullptr) << sheet.name;
+    }
+}
+
+// Each copy of a car is drawn where its physics is: the painted shell and the cabin fill the body's
+// box, and a tyre of the wheel's size sits on each wheel visual, which the controller spins.
+TEST_F(CarTemplatesTest, EveryCarIsDrawnOverItsBodyAndWheels) {
+    RegisterCarTemplates();
+    for (const CarSheet& sheet : LoadCarSheets("cars/cars.json")) {
+        for (const CarRole role : {CarRole::Player, CarRole::AI}) {
+            SCOPED_TRACE(CarTemplatePath(sheet.name, role));
+            const auto car = eng::Assets::LoadTemplate(CarTemplatePath(sheet.name, role));
+            ASSERT_TRUE(car);
+            eng::Entity& copy =
+                eng::Instantiate(*car, Vec3{12, 0.5f, -4}, eng::Quat::Euler(0, 70, 0));
+            RunFrames(1);
+            const auto renderers = copy.GetComponentsInChildren<eng::MeshRenderer>();
+            ASSERT_EQ(renderers.size(), 6u) << "shell, cabin and four tyres";
+            const auto enabled = eng::MeshRenderer::Enabled();
+            for (const eng::MeshRenderer* r : renderers) {
+                EXPECT_NE(std::find(enabled.begin(), enabled.end(), r), enabled.end())
+                    << r->GetEntity().Name() << " is drawn";
+                EXPECT_NE(r->DrawnMesh(), nullptr);
+                EXPECT_NE(r->SharedMaterial(), nullptr);
+            }
+
+            const eng::Transform& body = *copy.GetTransform().Find("Body");
+            const auto* box = body.GetEntity().GetComponent<eng::BoxCollider>();
+            const auto* shell = body.Find("Shell")->GetEntity().GetComponent<eng::MeshRenderer>();
+            const auto* cabin = body.Find("Cabin")->GetEntity().GetComponent<eng::MeshRenderer>();
+            ASSERT_TRUE(box && shell && cabin);
+            // Measured in the body's own frame, the drawn parts span exactly the collider's box.
+            Vec3 lo{1e9f, 1e9f, 1e9f};
+            Vec3 hi = -lo;
+            for (const auto* part : {shell, cabin}) {
+                const eng::Transform& t = part->GetTransform();
+                for (const float sx : {-0.5f, 0.5f}) {
+                    for (const float sy : {-0.5f, 0.5f}) {
+                        for (const float sz : {-0.5f, 0.5f}) {
+                            const Vec3 p =
+                                body.InverseTransformPoint(t.TransformPoint({sx, sy, sz}));
+                            lo = Vec3::Min(lo, p);
+                            hi = Vec3::Max(hi, p);
+                        }
+                    }
+                }
+            }
+            EXPECT_LT(Vec3::Distance(lo, box->Centre() - box->Size() / 2), 1e-3f);
+            EXPECT_LT(Vec3::Distance(hi, box->Centre() + box->Size() / 2), 1e-3f);
+
+            for (const auto* wheel : copy.GetComponentsInChildren<Dravo::VehicleWheel>()) {
+                const eng::Transform* tyre = wheel->visual->Find("Tyre");
+                ASSERT_NE(tyre, nullptr) << wheel->GetEntity().Name();
+                EXPECT_NEAR(tyre->GetComponent<eng::MeshRenderer>()->WorldBounds().Size().y,
+                            2 * wheel->radius, 1e-3f);
+            }
+            eng::Destroy(copy);
+        }
     }
 }
 

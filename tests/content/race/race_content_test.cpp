@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/testing/engine_test.h"
 #include "game/race/race_manager.h"
 #include "game/race/rank_manager.h"
@@ -20,6 +23,7 @@
 namespace content {
 namespace {
 
+using eng::Vec3;
 using Vrek::Statistics;
 using Vrek::TeamsDrivers;
 
@@ -145,6 +149,38 @@ TEST_F(RaceContentTest, EveryTrackSceneHoldsAWholeRace) {
             EXPECT_LT(last, 0);
             EXPECT_GT(last, -10);
         }
+    }
+}
+
+// Loaded as the game loads it, a race scene shows its whole field to the main camera, every car
+// drawn and painted in its team's colour.
+TEST_F(RaceContentTest, EveryTrackSceneShowsItsFieldInTeamColours) {
+    for (const std::string& scene : scenes_) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(eng::SceneManager::LoadScene(scene));
+        RunFrames(2);
+        const eng::Camera* camera = eng::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        std::map<std::string, std::set<const eng::Material*>> paints;  // by team code
+        const auto field = eng::Entity::FindObjectsOfType<Statistics>();
+        EXPECT_GE(field.size(), 2u);
+        for (const Statistics* racer : field) {
+            const eng::Entity& car = racer->GetEntity();
+            const Vec3 seen = camera->WorldToViewportPoint(car.GetTransform().Position());
+            EXPECT_GT(seen.z, 0) << car.Name() << " is in front of the camera";
+            EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1) << car.Name();
+            const eng::Transform* shell = car.GetTransform().Find("Body/Shell");
+            ASSERT_NE(shell, nullptr) << car.Name();
+            const auto* renderer = shell->GetComponent<eng::MeshRenderer>();
+            ASSERT_TRUE(renderer != nullptr && renderer->IsActiveAndEnabled()) << car.Name();
+            paints[racer->racerDetails.trackCode].insert(renderer->SharedMaterial());
+        }
+        std::set<const eng::Material*> all;
+        for (const auto& [code, materials] : paints) {
+            EXPECT_EQ(materials.size(), 1u) << "one paint for team " << code;
+            all.insert(materials.begin(), materials.end());
+        }
+        EXPECT_EQ(all.size(), paints.size()) << "no two teams share a paint";
     }
 }
 

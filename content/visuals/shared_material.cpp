@@ -1,14 +1,14 @@
-#include "app/showcase/showcase_materials.h"
+#include "content/visuals/shared_material.h"
 
 #include <fmt/format.h>
 
 #include "engine/assets/assets.h"
 
-namespace app {
+namespace content {
 
-eng::Handle<eng::Material> ShowcaseMaterial(std::string_view name, eng::Color color,
-                                            float glossiness, bool twoSided) {
-    const std::string path = fmt::format("Materials/Showcase/{}", name);
+eng::Handle<eng::Material> SharedMaterial(std::string_view name, eng::Color color, float glossiness,
+                                          bool twoSided) {
+    const std::string path = fmt::format("Materials/Looks/{}", name);
     if (eng::Assets::HasData(path)) return eng::Assets::Load<eng::Material>(path);
     auto& material = eng::Assets::CreateData<eng::Material>(path, std::string(name));
     material.SetColor(color);
@@ -18,4 +18,4 @@ eng::Handle<eng::Material> ShowcaseMaterial(std::string_view name, eng::Color co
     return &material;
 }
 
-}  // namespace app
+}  // namespace content

@@ -1,5 +1,9 @@
-#include "app/showcase/showcase_hud.h"
+#include "content/scenes/showcase_hud.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -10,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -45,9 +49,17 @@ void Readout(eng::Transform& canvas, std::string name, Vec2 anchor, Vec2 positio
           eng::Color::White(), eng::TextAnchor::LowerLeft);
 }
 
+// "<b><color=#rrggbb>NAME</color></b>" in the team's colour, lifted so it reads on the panel.
+std::string TeamLabel(const HudTeam& team) {
+    const eng::Rgba8 c = eng::Color::Lerp(team.colour, eng::Color::White(), 0.25f).ToRGBA8();
+    std::string name = team.name;
+    std::ranges::transform(name, name.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    return fmt::format("<b><color=#{:02x}{:02x}{:02x}>{}</color></b>", c.r, c.g, c.b, name);
+}
+
 }  // namespace
 
-void BuildShowcaseHud() {
+void BuildShowcaseHud(const HudTeam& home, const HudTeam& away) {
     eng::Entity& root = eng::Entity::Create("RaceHUD");
     root.AddComponent<eng::Canvas>().SetScaleWithScreenSize({1280, 720}, 0.5f);
     eng::Transform& canvas = root.GetTransform();
@@ -55,14 +67,14 @@ void BuildShowcaseHud() {
     Readout(canvas, "Lap", {0, 1}, {206, -24}, "LAP", "1<size=24>/12</size>");
     Readout(canvas, "Speed", {1, 0}, {-24, 24}, "MPH", "0");
 
-    eng::Entity& teams = Place(canvas, "Teams", {1, 1}, {-24, -24}, {300, 48});
+    eng::Entity& teams = Place(canvas, "Teams", {1, 1}, {-24, -24}, {400, 48});
     teams.AddComponent<eng::Image>().SetColor(kPanel);
-    Label(teams.GetTransform(), "TeamPoints", {0.5f, 0.5f}, {0, 0}, {290, 40},
-          "<b><color=#ff5a4a>RED</color></b>  0 : 0  <b><color=#4aa8ff>BLUE</color></b>", 24,
-          eng::Color::White(), eng::TextAnchor::MiddleCenter);
+    Label(teams.GetTransform(), "TeamPoints", {0.5f, 0.5f}, {0, 0}, {390, 40},
+          fmt::format("{}  0 : 0  {}", TeamLabel(home), TeamLabel(away)), 24, eng::Color::White(),
+          eng::TextAnchor::MiddleCenter);
 
     Label(canvas, "GridMessage", {0.5f, 1}, {0, -36}, {600, 50}, "<b>GRID FORMING</b>", 30,
           {1, 0.86f, 0.3f, 1}, eng::TextAnchor::MiddleCenter);
 }
 
-}  // namespace app
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "app/showcase/track_visuals.h"
+#include "content/visuals/track_dressing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/showcase/showcase_materials.h"
 #include "content/tracks/oval_path.h"
 #include "content/tracks/oval_track_data.h"
+#include "content/visuals/shared_material.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
@@ -18,7 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -32,12 +32,12 @@ constexpr float kLineInset = 0.6f;
 constexpr float kLineLift = 0.015f;
 
 eng::Handle<eng::Material> MaterialFor(std::string_view part) {
-    if (part == "Surface") return ShowcaseMaterial("Tarmac", kTarmac, 0.35f, true);
-    if (part == "Infield") return ShowcaseMaterial("MownGrass", kMownGrass, 0.05f, true);
+    if (part == "Surface") return SharedMaterial("Tarmac", kTarmac, 0.35f, true);
+    if (part == "Infield") return SharedMaterial("MownGrass", kMownGrass, 0.05f, true);
     if (part == "InnerWall" || part == "OuterWall") {
-        return ShowcaseMaterial("Concrete", kConcrete, 0.1f, true);
+        return SharedMaterial("Concrete", kConcrete, 0.1f, true);
     }
-    return ShowcaseMaterial("Grass", kGrass, 0.05f, true);
+    return SharedMaterial("Grass", kGrass, 0.05f, true);
 }
 
 // A render mesh with the collider's triangles.
@@ -70,13 +70,13 @@ void DrawFinishLine(eng::Entity& finish, const eng::BoxCollider& trigger) {
     line.GetTransform().SetLocalPosition({0, -trigger.Size().y / 2 + 0.01f, 0});
     line.GetTransform().SetLocalScale({trigger.Size().x, 0.02f, 0.8f});
     line.AddComponent<eng::MeshFilter>(eng::Primitives::Get(eng::PrimitiveType::Box));
-    line.AddComponent<eng::MeshRenderer>(ShowcaseMaterial("Line", kLine, 0.1f));
+    line.AddComponent<eng::MeshRenderer>(SharedMaterial("Line", kLine, 0.1f));
 }
 
 // A painted line along the whole lap, `offset` metres out from the centre line, just above the
 // tarmac so it never fights it for depth.
-void AddEdgeLine(eng::Transform& root, const char* name, const content::OvalPath& path,
-                 float offset, float segmentLength) {
+void AddEdgeLine(eng::Transform& root, const char* name, const OvalPath& path, float offset,
+                 float segmentLength) {
     const int rings = std::max(8, static_cast<int>(std::ceil(path.Length() / segmentLength)));
     std::vector<eng::Vec3> vertices;
     std::vector<uint32_t> indices;
@@ -96,7 +96,7 @@ void AddEdgeLine(eng::Transform& root, const char* name, const content::OvalPath
     mesh.SetIndices(indices);
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
-    line.AddComponent<eng::MeshRenderer>(ShowcaseMaterial("EdgeLine", kLine, 0.1f, true));
+    line.AddComponent<eng::MeshRenderer>(SharedMaterial("EdgeLine", kLine, 0.1f, true));
 }
 
 // A part of the track may be split into pieces (children) for the physics; each is drawn.
@@ -114,8 +114,8 @@ void DressPart(eng::Entity& piece, eng::Handle<eng::Material> material) {
 
 }  // namespace
 
-void DressTrack(eng::Entity& trackRoot, const content::OvalTrackData& data) {
-    const content::OvalPath path(data);
+void DressTrack(eng::Entity& trackRoot, const OvalTrackData& data) {
+    const OvalPath path(data);
     const float edge = data.trackWidth / 2 - kLineInset;
     AddEdgeLine(trackRoot.GetTransform(), "InnerLine", path, -edge, data.segmentLength);
     AddEdgeLine(trackRoot.GetTransform(), "OuterLine", path, edge, data.segmentLength);
@@ -131,4 +131,4 @@ void DressTrack(eng::Entity& trackRoot, const content::OvalTrackData& data) {
     }
 }
 
-}  // namespace app
+}  // namespace content

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/math/color.h"
+
+namespace eng {
+class Entity;
+}
+
+namespace content {
+
+// A bright paint that is always the same for the same key (a team code or a car name), and
+// differs between neighbouring keys: "A" is red, "B" blue, "C" green-yellow, and so on round the
+// colour wheel.
+eng::Color StablePaint(std::string_view key);
+
+// Gives a car (template or instance) a painted shell with a glass cabin over its "Body" box
+// collider and a tyre on each wheel's visual, sized from the wheel; all on the car's layer.
+void DressCar(eng::Entity& car, eng::Color paint);
+
+}  // namespace content
