@@ -202,6 +202,8 @@ void RaceManager::LoadRacerNames() {
 
 std::string RaceManager::DrawRacerName() {
     if (opponentNamesList.empty()) {
+        // Without a name list there is nothing to give out again, and its loader has said so.
+        if (!opponentNames) return {};
         eng::Log::Warning("Every racer name is taken; names are given out again");
         LoadRacerNames();
     }

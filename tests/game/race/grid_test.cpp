@@ -260,6 +260,8 @@ TEST_F(GridTest, MissingNameListKeepsTheCarsOwnNames) {
     Race([&](RaceManager& r) { r.opponentCars = SceneField(); });
     RunFrames(1);
     EXPECT_TRUE(LogContains(eng::LogLevel::Error, "Names not found!"));
+    EXPECT_FALSE(LogContains(eng::LogLevel::Warning, "given out again"))
+        << "no list was given out, so none is given out again";
     for (const Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>()) {
         if (stats->CompareTag("Opponent")) {
             EXPECT_EQ(stats->racerDetails.racerName, stats->racerDetails.vehicleName + " driver");
