@@ -1,5 +1,7 @@
 #include "game/race/race_manager.h"
 
+#include "game/common/setup_hooks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "engine/storage/save_data.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/race_keys.h"
+#include "game/common/setup_hooks.h"
 #include "game/race/data_loader.h"
 #include "game/race/race_ui.h"
 #include "game/race/start_light_control.h"
@@ -36,6 +39,9 @@ void SetAllActive(const std::vector<eng::Handle<eng::Entity>>& objects, bool act
 
 void RaceManager::Awake() {
     instance = this;
+    // The car set-up panels ask the running race whether it is a derby.
+    game::SetupHooks::SetIsDemoDerby(
+        [] { return RaceManager::instance && RaceManager::instance->isDemoDerby; });
     playerPrefsName = eng::PlayerPrefs::GetString(Keys::kPlayerName);
     // The derby flag outlives the quick race that wrote it, so it only counts while a two-team
     // context is carried into this race.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "game/common/pref_keys.h"
 #include "game/vehicles/physics/vehicle_controller.h"
@@ -18,8 +19,12 @@ constexpr std::string_view kHandlingBias = "handlingbias";
 constexpr std::string_view kSteeringAngle = "steeringangle";
 constexpr std::string_view kEngine = "engine";
 
-float LoadValue(std::string_view value, std::optional<int> derbyType, float fallback) {
-    return Prefs::GetFloat(SetupKey(value, derbyType), fallback);
+// A missing key keeps the fallback and is named in `missing`.
+float LoadValue(std::string_view value, std::optional<int> derbyType, float fallback,
+                std::string& missing) {
+    const std::string key = SetupKey(value, derbyType);
+    if (!Prefs::HasKey(key)) missing += fmt::format(" \"{}\"", key);
+    return Prefs::GetFloat(key, fallback);
 }
 
 }  // namespace
@@ -53,11 +58,17 @@ void SetupValues::ApplyTo(VehicleController& car) const {
 }
 
 SetupValues SetupValues::Load(std::optional<int> derbyType, const SetupValues& fallback) {
-    return {LoadValue(kBrakeBalance, derbyType, fallback.brakeBalance),
-            LoadValue(kSpringStiffness, derbyType, fallback.antiRoll),
-            LoadValue(kHandlingBias, derbyType, fallback.handlingBias),
-            LoadValue(kSteeringAngle, derbyType, fallback.maxSteerAngle),
-            LoadValue(kEngine, derbyType, fallback.forceCurveShape)};
+    std::string missing;
+    const SetupValues values{LoadValue(kBrakeBalance, derbyType, fallback.brakeBalance, missing),
+                             LoadValue(kSpringStiffness, derbyType, fallback.antiRoll, missing),
+                             LoadValue(kHandlingBias, derbyType, fallback.handlingBias, missing),
+                             LoadValue(kSteeringAngle, derbyType, fallback.maxSteerAngle, missing),
+                             LoadValue(kEngine, derbyType, fallback.forceCurveShape, missing)};
+    if (!missing.empty()) {
+        eng::Log::Warning(
+            fmt::format("Car set-up: no stored value for{}; keeping the current ones", missing));
+    }
+    return values;
 }
 
 void SetupValues::Save(std::optional<int> derbyType) const {

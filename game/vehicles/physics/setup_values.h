@@ -28,7 +28,7 @@ struct SetupValues {
     void ApplyTo(VehicleController& car) const;
 
     // The stored set-up of the superstock cars (no derby type) or of derby car type 0 to 4. A key
-    // that is missing keeps the value passed in.
+    // that is missing keeps the value passed in, with a warning.
     static SetupValues Load(std::optional<int> derbyType, const SetupValues& fallback);
     // Writes the five keys and marks the custom set-up as in force.
     void Save(std::optional<int> derbyType) const;

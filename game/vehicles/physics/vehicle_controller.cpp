@@ -70,6 +70,10 @@ void VehicleController::FixedUpdate() {
     frame.right = t.Right();
     frame.dt = eng::Time::DeltaTime();
     frame.wheelbase = runtime_.frontPosition - runtime_.rearPosition;
+    frame.steer = eng::Mathf::Clamp(steerInput, -1.0f, 1.0f);
+    frame.throttle = eng::Mathf::Clamp(throttleInput, -1.0f, 1.0f);
+    frame.brake = eng::Mathf::Clamp01(brakeInput);
+    frame.handbrake = eng::Mathf::Clamp01(handbrakeInput);
     m_speed = eng::Vec3::Dot(body->Velocity(), frame.forward);
 
     UpdateSteering(frame);

@@ -121,6 +121,8 @@ private:
         float dt = 0;
         float massPerWheel = 0;  // the body's mass over the grounded wheels
         float wheelbase = 0;
+        // The inputs held to their ranges, so a stray value (a negative brake) cannot drive.
+        float steer = 0, throttle = 0, brake = 0, handbrake = 0;
     };
 
     // Runtime state: never copied, so a copy made by Instantiate starts fresh.

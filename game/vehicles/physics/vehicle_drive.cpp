@@ -18,8 +18,8 @@ constexpr float kTractionControlSlip = 0.1f;
 float VehicleController::LongitudinalDemand(VehicleWheel& wheel, float grip, float forwardSpeed,
                                             const StepFrame& frame) const {
     const float wheelBrake =
-        eng::Mathf::Max(wheel.brake ? brakeInput : 0.0f, wheel.handbrake ? handbrakeInput : 0.0f);
-    const float demand = ThrottleDemand(throttleInput, wheelBrake, rollingResistance);
+        eng::Mathf::Max(wheel.brake ? frame.brake : 0.0f, wheel.handbrake ? frame.handbrake : 0.0f);
+    const float demand = ThrottleDemand(frame.throttle, wheelBrake, rollingResistance);
     const float p = wheel.axlePosition_;
     wheel.forwardSlip_ = 0;
 
@@ -28,7 +28,7 @@ float VehicleController::LongitudinalDemand(VehicleWheel& wheel, float grip, flo
         const DriveCurve curve{maxDriveForce * AxleWeight(driveBalance, p), maxSpeedForward,
                                maxSpeedReverse, forceCurveShape};
         const float force =
-            curve.ForceAt(m_speed, eng::Mathf::Sign(throttleInput) * demand * curve.maxForce);
+            curve.ForceAt(m_speed, eng::Mathf::Sign(frame.throttle) * demand * curve.maxForce);
         float spinLimit = maxDriveSlip;
         if (tractionControl) {
             spinLimit += (kTractionControlSlip - spinLimit) * Clamp01(tractionControlRatio);

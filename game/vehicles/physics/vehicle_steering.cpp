@@ -12,7 +12,7 @@ void VehicleController::UpdateSteering(const StepFrame& frame) {
         const float slide = SlideAngle(frame.forward, frame.up, frame.body->Velocity());
         assist = SteeringAssistAngle(slide, m_speed, steeringAssistRatio);
     }
-    runtime_.steerAngle = WheelSteerAngle(maxSteerAngle, steerInput, assist);
+    runtime_.steerAngle = WheelSteerAngle(maxSteerAngle, frame.steer, assist);
     for (const auto& handle : runtime_.wheels) {
         if (VehicleWheel* wheel = handle.Get()) {
             wheel->steerAngle_ = wheel->steer ? runtime_.steerAngle : 0.0f;

@@ -10,6 +10,7 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
 #include "game/championships/quick_race_manager.h"
+#include "game/common/setup_hooks.h"
 #include "game/race/data_loader.h"
 #include "race_fixture.h"
 
@@ -116,6 +117,7 @@ TEST_F(HandOffTest, NoDataLoaderWarnsAndKeepsTheScenesValues) {
 TEST_F(HandOffTest, DerbyFlagCountsOnlyWithATwoTeamContext) {
     PlayerPrefs::SetInt("DemoDerby", 1);
     EXPECT_FALSE(MakeRace().isDemoDerby) << "a flag left by an earlier quick race";
+    EXPECT_FALSE(game::SetupHooks::IsDemoDerby());
 
     eng::Engine::Reset();
     TeamsDrivers& home = eng::Assets::CreateData<TeamsDrivers>("Teams/H");
@@ -126,6 +128,7 @@ TEST_F(HandOffTest, DerbyFlagCountsOnlyWithATwoTeamContext) {
     eng::Transform& derbyPath = MakePath("DerbyPath");
     const RaceManager& race = MakeRace([&](RaceManager& r) { r.derbyPathContainer = &derbyPath; });
     EXPECT_TRUE(race.isDemoDerby);
+    EXPECT_TRUE(game::SetupHooks::IsDemoDerby()) << "the set-up panels load the derby keys";
     EXPECT_TRUE(derbyPath.GetEntity().ActiveSelf());
     EXPECT_FALSE(race.pathContainer->GetEntity().ActiveSelf());
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,10 +48,10 @@ protected:
         sheet.name = "Test";
         sheet.derbyType = derbyType;
         sheet.tuning = {{"brakeBalance", kTemplate.brakeBalance},
-                       {"antiRoll", kTemplate.antiRoll},
-                       {"handlingBias", kTemplate.handlingBias},
-                       {"maxSteerAngle", kTemplate.maxSteerAngle},
-                       {"forceCurveShape", kTemplate.forceCurveShape}};
+                        {"antiRoll", kTemplate.antiRoll},
+                        {"handlingBias", kTemplate.handlingBias},
+                        {"maxSteerAngle", kTemplate.maxSteerAngle},
+                        {"forceCurveShape", kTemplate.forceCurveShape}};
         return content::BuildCarTemplate(sheet, content::CarRole::Player);
     }
 
@@ -88,6 +89,8 @@ TEST_F(SetupsTest, StoredSetupAppliedToTheCar) {
         {"a superstock race ignores derby keys", false, std::nullopt, [] { kStoredDerby2.Save(2); },
          kStandard},
         {"a derby car without keys keeps its template", true, 2, [] {}, kTemplate},
+        {"a derby car ignores the superstock set-up", true, 2,
+         [] { kStoredSuperstock.Save(std::nullopt); }, kTemplate},
         {"derby type 2 takes only the keys ending in 2", true, 2,
          [] {
              kStoredSuperstock.Save(std::nullopt);
@@ -155,6 +158,7 @@ TEST_F(SetupsTest, MissingKeyUnderACustomLevelKeepsTheCarsValue) {
     const VehicleController& car = Spawn(MakeTemplate(std::nullopt));
     EXPECT_FLOAT_EQ(car.maxSteerAngle, kTemplate.maxSteerAngle);
     EXPECT_FLOAT_EQ(car.forceCurveShape, kStoredSuperstock.forceCurveShape);
+    EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "customsteeringangle"));
 }
 
 struct AssistCase {
@@ -251,6 +255,58 @@ TEST_F(SetupPanelTest, WithoutAPlayerCarTheSetupIsStillStored) {
     panel.SetSliders(kStoredSuperstock);
     panel.SaveSetup();
     ExpectValues(SetupValues::Load(std::nullopt, {}), kStoredSuperstock, "stored");
+}
+
+// Each stored key as the other parts of the game spell it, and the car field and slider it feeds.
+struct KeyRow {
+    const char* superstockKey;
+    const char* derbyKey;  // derby car type 2
+    float VehicleController::*field;
+    float SetupSliders::*slider;
+};
+
+constexpr KeyRow kKeyRows[] = {
+    {"custombrakebalance", "derbycustombrakebalance2", &VehicleController::brakeBalance,
+     &SetupSliders::brakeBiasSlider},
+    {"customspringstiffness", "derbycustomspringstiffness2", &VehicleController::antiRoll,
+     &SetupSliders::springStiffnessSlider},
+    {"customhandlingbias", "derbycustomhandlingbias2", &VehicleController::handlingBias,
+     &SetupSliders::handlingBiasSlider},
+    {"customsteeringangle", "derbycustomsteeringangle2", &VehicleController::maxSteerAngle,
+     &SetupSliders::steeringAngleSlider},
+    {"customengine", "derbycustomengine2", &VehicleController::forceCurveShape,
+     &SetupSliders::engineSlider},
+};
+
+TEST_F(SetupPanelTest, StoredKeysAsSpelledFeedTheirFieldsAndSliders) {
+    for (const bool derby : {false, true}) {
+        const auto key = [derby](const KeyRow& row) {
+            return derby ? row.derbyKey : row.superstockKey;
+        };
+        const auto value = [](size_t row, float offset) {
+            return 0.1f * static_cast<float>(row + 1) + offset;
+        };
+        PlayerPrefs::DeleteAll();
+        SetDerby(derby);
+        for (size_t i = 0; i < std::size(kKeyRows); ++i)
+            PlayerPrefs::SetFloat(key(kKeyRows[i]), value(i, 0));
+        PlayerPrefs::SetInt(derby ? "DerbyPhysicsLevel2" : "PhysicsLevel", 3);
+
+        VehicleController& car = Spawn(MakeTemplate(derby ? std::optional<int>(2) : std::nullopt));
+        QelCarCustomSetup& panel = OpenPanel();
+        for (size_t i = 0; i < std::size(kKeyRows); ++i) {
+            EXPECT_FLOAT_EQ(car.*kKeyRows[i].field, value(i, 0)) << key(kKeyRows[i]);
+            EXPECT_FLOAT_EQ(panel.*kKeyRows[i].slider, value(i, 0)) << key(kKeyRows[i]);
+            panel.*kKeyRows[i].slider = value(i, 0.05f);
+        }
+        panel.SaveSetup();
+        for (size_t i = 0; i < std::size(kKeyRows); ++i)
+            EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(key(kKeyRows[i])), value(i, 0.05f))
+                << key(kKeyRows[i]);
+        eng::Destroy(car.GetEntity());
+        eng::Destroy(panel.GetEntity());
+        RunFrames(1);
+    }
 }
 
 TEST_F(SetupsTest, MenuPanelDefaultsWithoutAStoredSetup) {

@@ -69,6 +69,29 @@ TEST_F(VehiclePhysicsTest, CarAtRestDoesNotCreep) {
     EXPECT_NEAR(load, kMass * 9.81f, 0.02f * kMass * 9.81f);
 }
 
+TEST_F(VehiclePhysicsTest, InputsAreHeldToTheirRanges) {
+    VehicleController& sliding = MakeCar({-20, 0.05f, 0});
+    VehicleController& parked = MakeCar({20, 0.05f, 0});
+    RunSteps(50);
+
+    // Sliding to the right, so the assist steers right against a left steer beyond full lock.
+    const auto steerAngleFor = [&](float steer) {
+        sliding.steerInput = steer;
+        sliding.Body()->SetVelocity({3, 0, 10});
+        RunSteps(1);
+        return sliding.SteerAngle();
+    };
+    const float fullLeft = steerAngleFor(-1);
+    EXPECT_GT(fullLeft, -sliding.maxSteerAngle + 5) << "no assist";
+    EXPECT_NEAR(steerAngleFor(-3), fullLeft, 1.0f);
+
+    // A negative brake on wheels with both brakes never drives them.
+    const Vec3 settled = parked.GetTransform().Position();
+    parked.brakeInput = parked.handbrakeInput = -1;
+    RunSteps(100);
+    EXPECT_LT(Vec3::Distance(settled, parked.GetTransform().Position()), 0.02f);
+}
+
 TEST_F(VehiclePhysicsTest, SteeringAtSpeedTurnsTheRightWay) {
     for (const float steer : {0.3f, -0.3f}) {
         VehicleController& car = MakeCar({steer * 100, 0, 0});
