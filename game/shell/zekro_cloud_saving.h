@@ -19,7 +19,7 @@ public:
     static constexpr std::string_view kAlertTitle = "Alert";
     static constexpr std::string_view kSaved = "Saved game has been saved successfully!";
     static constexpr std::string_view kRetrieved = "Saved game has been retrieved successfully!";
-    static constexpr std::string_view kNothingToSave = "There is no saved game to back up yet.";
+    static constexpr std::string_view kNothingToSave = "There is no saved game to back up.";
     static constexpr std::string_view kNotSaved =
         "The saved game could not be backed up. Check that you are signed in and try again.";
     static constexpr std::string_view kNoBackup = "There is no saved game in the cloud.";
