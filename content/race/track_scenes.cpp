@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "content/cars/physics_layers.h"
+#include "content/race/brake_zones.h"
 #include "content/race/race_templates.h"
 #include "content/tracks/oval_path.h"
 #include "content/tracks/oval_track_builder.h"
@@ -168,6 +169,7 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     race.spawnpointContainer = &grid;
     race.derbySpawnPointContainer = &derbyGrid;
     race.spawnpointContainerInfield = &infield;
+    BuildBrakeZones(path, track, race);
     AuthorRace(race, teams);
 }
 
