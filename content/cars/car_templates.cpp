@@ -87,7 +87,20 @@ constexpr float kAiTopSpeed = 50;
 constexpr float kAiCautionAngle = 50;
 constexpr float kAiCautionSpeed = 0.4f;
 
-void AddDriver(const CarSheet& sheet, eng::Entity& car) {
+void AddSetups(const CarSheet& sheet, eng::Entity& car) {
+    auto& setups = car.AddComponent<Dravo::QelSetups>();
+    if (!sheet.derbyType) return;
+    setups.derbyVehicleType = *sheet.derbyType;
+    setups.isIntegra = *sheet.derbyType == 0;
+    setups.isHQ = *sheet.derbyType == 1;
+    setups.isRR = *sheet.derbyType == 2;
+    setups.isHearse = *sheet.derbyType == 3;
+    setups.isVolvo = *sheet.derbyType == 4;
+}
+
+}  // namespace
+
+void AddAiDriver(const CarSheet& sheet, eng::Entity& car) {
     auto& controller = *car.GetComponent<Dravo::VehicleController>();
     controller.maxSpeedForward = std::max(controller.maxSpeedForward, kAiTopSpeed);
     // The race engines are strong for their tyres; the AI drives with traction control.
@@ -108,18 +121,11 @@ void AddDriver(const CarSheet& sheet, eng::Entity& car) {
     tuning.isVolvo = *sheet.derbyType == 4;
 }
 
-void AddSetups(const CarSheet& sheet, eng::Entity& car) {
-    auto& setups = car.AddComponent<Dravo::QelSetups>();
-    if (!sheet.derbyType) return;
-    setups.derbyVehicleType = *sheet.derbyType;
-    setups.isIntegra = *sheet.derbyType == 0;
-    setups.isHQ = *sheet.derbyType == 1;
-    setups.isRR = *sheet.derbyType == 2;
-    setups.isHearse = *sheet.derbyType == 3;
-    setups.isVolvo = *sheet.derbyType == 4;
+void InstallAiDriver() {
+    Vrek::AiDriverControl::SetFactory([](eng::Entity& car) -> Vrek::AiDriverControl& {
+        return car.AddComponent<Vrek::OpponentControl>();
+    });
 }
-
-}  // namespace
 
 std::string CarTemplatePath(std::string_view name, CarRole role) {
     return fmt::format("{}/{}", role == CarRole::Player ? "PlayerVehicles" : "AIVehicles", name);
@@ -140,7 +146,6 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
     for (const auto& [field, value] : sheet.tuning)
         ApplyTuning(controller, field, value);
     if (role == CarRole::Player) AddSetups(sheet, car);
-    if (role == CarRole::AI) AddDriver(sheet, car);
 
     AddBody(sheet, car);
     for (const WheelPlace& place : kWheels)
@@ -151,12 +156,11 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
 
 int RegisterCarTemplates(std::string_view resource) {
     SetUpPhysicsLayers();
-    Vrek::AiDriverControl::SetFactory(
-        [](eng::Entity& car) -> Vrek::AiDriverControl& { return car.AddComponent<Vrek::OpponentControl>(); });
+    InstallAiDriver();
     int count = 0;
     for (const CarSheet& sheet : LoadCarSheets(resource)) {
         BuildCarTemplate(sheet, CarRole::Player);
-        BuildCarTemplate(sheet, CarRole::AI);
+        AddAiDriver(sheet, BuildCarTemplate(sheet, CarRole::AI));
         ++count;
     }
     return count;

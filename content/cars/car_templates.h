@@ -26,8 +26,16 @@ std::string CarTemplatePath(std::string_view name, CarRole role);
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role);
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color paint);
 
-// Names the physics layers and registers both templates of every car in a cars file; returns
-// how many cars it registered.
+// Makes an AI car of a car template: the AI driver, team ranking and AI tuning components, a top
+// speed of at least 50 m/s (the AI's wanted speed starts from it; the bends and brake zones hold it
+// back) and traction control.
+void AddAiDriver(const CarSheet& sheet, eng::Entity& car);
+// Lets the race hand a car that has no AI driver to a new one (a finished player's car).
+void InstallAiDriver();
+
+// Names the physics layers, installs the AI driver for cars handed to the AI, and registers both
+// templates of every car in a cars file (the AI one with its driver); returns how many cars it
+// registered.
 int RegisterCarTemplates(std::string_view resource = "cars/cars.json");
 
 }  // namespace content

@@ -54,14 +54,15 @@ void BuildBrakeZones(const OvalPath& path, const OvalTrackData& track, Vrek::Rac
     const float bendSpeed = std::sqrt(kBendGrip * kGravity * track.bendRadius);
     const float bend = eng::Mathf::PI * track.bendRadius;
     for (int i = 0; i < 2; ++i) {
-        const float bendStart = track.straightLength + static_cast<float>(i) * (track.straightLength + bend);
-        eng::Entity& standard =
-            BuildZone(fmt::format("BrakeZone{}", i), path, track,
-                      {bendStart - kApproach, bendStart + kIntoBend}, bendSpeed, zones.GetTransform());
+        const float bendStart =
+            track.straightLength + static_cast<float>(i) * (track.straightLength + bend);
+        eng::Entity& standard = BuildZone(fmt::format("BrakeZone{}", i), path, track,
+                                          {bendStart - kApproach, bendStart + kIntoBend}, bendSpeed,
+                                          zones.GetTransform());
         race.removeDerbyBrakePoints.emplace_back(&standard);
-        eng::Entity& derby =
-            BuildZone(fmt::format("DerbyBrakeZone{}", i), path, track,
-                      {bendStart - kApproach, bendStart + bend / 2}, bendSpeed, zones.GetTransform());
+        eng::Entity& derby = BuildZone(fmt::format("DerbyBrakeZone{}", i), path, track,
+                                       {bendStart - kApproach, bendStart + bend / 2}, bendSpeed,
+                                       zones.GetTransform());
         derby.SetActive(false);
         race.additionalDerbyBrakePoints.emplace_back(&derby);
     }

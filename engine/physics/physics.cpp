@@ -207,8 +207,8 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     return RaycastIgnoring(nullptr, origin, direction, hit, maxDistance, layerMask);
 }
 
-bool Physics::RaycastIgnoring(const Rigidbody* ignore, Vec3 origin, Vec3 direction,
-                              RaycastHit& hit, float maxDistance, LayerMask layerMask) {
+bool Physics::RaycastIgnoring(const Rigidbody* ignore, Vec3 origin, Vec3 direction, RaycastHit& hit,
+                              float maxDistance, LayerMask layerMask) {
     PhysicsWorld::Impl* world = QueryWorld();
     if (world == nullptr || !PrepareRay(direction, maxDistance)) return false;
     const btVector3 from = ToBt(origin);

@@ -190,7 +190,8 @@ void OpponentControl::RunOvertake(float dt) {
     if (!over) {
         const eng::Vec3 towards = passed->Position() - GetTransform().Position();
         const float distance = towards.Magnitude();
-        const bool behind = eng::Vec3::Angle(GetTransform().Forward(), towards) > kOvertakeBehindDegrees;
+        const bool behind =
+            eng::Vec3::Angle(GetTransform().Forward(), towards) > kOvertakeBehindDegrees;
         over = (behind && distance > kOvertakeBehindDistance) || distance > kOvertakeLostDistance;
     }
     if (over) EndOvertake();
@@ -251,7 +252,8 @@ void OpponentControl::RunTimers(float dt) {
         nitroTimer_ -= dt;
         if (nitroTimer_ <= 0 && usingNitro) {
             usingNitro = false;
-            if (Dravo::VehicleController* car = dravo_controller.Get()) car->maxDriveForce = nitroForce_;
+            if (Dravo::VehicleController* car = dravo_controller.Get())
+                car->maxDriveForce = nitroForce_;
         }
     }
 }

@@ -84,8 +84,9 @@ void OpponentControl::WorkOutCaution(const eng::Transform& steerAt) {
     const eng::Rigidbody* body = body_.Get();
     spinningAngle = body != nullptr ? body->AngularVelocity().Magnitude() * cautionAmount : 0.0f;
     cautionRequired =
-        cautionAngle != 0 ? eng::Mathf::Clamp01(std::max(spinningAngle, aproachingAngle) / cautionAngle)
-                          : 0.0f;
+        cautionAngle != 0
+            ? eng::Mathf::Clamp01(std::max(spinningAngle, aproachingAngle) / cautionAngle)
+            : 0.0f;
 }
 
 float OpponentControl::WantedSpeed() const {
@@ -107,8 +108,8 @@ float OpponentControl::WantedSpeed() const {
 }
 
 float OpponentControl::ThrottleFor(float wanted) const {
-    const float noise = eng::PerlinNoise(eng::Time::GameTime() * accelerationFluctationRate,
-                                         randomValue);
+    const float noise =
+        eng::PerlinNoise(eng::Time::GameTime() * accelerationFluctationRate, randomValue);
     return eng::Mathf::Clamp(throttleSensitvity * (wanted - currentSpeed), -1.0f, 1.0f) *
            (1 - accelerationWander + noise * accelerationWander);
 }
@@ -137,8 +138,7 @@ void OpponentControl::Drive() {
     }
 
     steerVector = GetTransform().InverseTransformPoint(offsetTargetPos);
-    float steer =
-        eng::Mathf::Clamp(HorizontalDegrees(steerVector) * steerSensitivity, -1.0f, 1.0f);
+    float steer = eng::Mathf::Clamp(HorizontalDegrees(steerVector) * steerSensitivity, -1.0f, 1.0f);
     if (currentSpeed < 0) steer = -steer;
     newSteer = steer;
     FeedInputs(steer);

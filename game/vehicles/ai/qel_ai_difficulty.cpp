@@ -147,7 +147,9 @@ void QelAIDifficulty::Update() {
     VehicleController* car = m_target.Get();
     if (car == nullptr) return;
     const Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
-    car->tireFriction = GripFor(car->m_speed, race != nullptr && race->blockOnStart);
+    // A car in a showroom keeps its own grip.
+    if (race == nullptr) return;
+    car->tireFriction = GripFor(car->m_speed, race->blockOnStart);
 }
 
 }  // namespace Dravo

@@ -29,7 +29,8 @@ public:
     // The tuning steps, in the order Start runs them.
     void ApplyDerbyPresets(VehicleController& car) const;
     static void ApplyOption(VehicleController& car);
-    static void ApplyChampionshipLevel(VehicleController& car, const Vrek::ChampionshipOpponents& level);
+    static void ApplyChampionshipLevel(VehicleController& car,
+                                       const Vrek::ChampionshipOpponents& level);
     static void ApplyRunoffEngine(VehicleController& car);
     // The grip for a speed (m/s) while the grid block is on or off.
     float GripFor(float speed, bool gridBlock) const;

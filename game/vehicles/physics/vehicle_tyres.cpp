@@ -58,7 +58,8 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& fr
         const float room = std::sqrt(eng::Mathf::Max(budget * budget - lateral * lateral, 0.0f));
         const float drive = std::fabs(longitudinal);
         if (drive > room && longitudinal * frame.throttle > 0.0f) {
-            const float kept = room + (drive - room) * (1.0f - eng::Mathf::Clamp01(tractionControlRatio));
+            const float kept =
+                room + (drive - room) * (1.0f - eng::Mathf::Clamp01(tractionControlRatio));
             longitudinal = eng::Mathf::Sign(longitudinal) * kept;
         }
     }
