@@ -35,6 +35,9 @@ public:
 
     static void SetFactory(Factory factory);
     static PlayerInputControl* AddTo(eng::Entity& car);
+
+    // True while the engine has stalled after a hard hit; the HUD says so.
+    virtual bool CarStalled() const { return false; }
 };
 
 // The opponent level of a running single-driver championship, which tunes the AI cars instead
@@ -47,6 +50,21 @@ struct ChampionshipOpponents {
     static void SetSource(Source source);
     // Empty when no single-driver championship is running.
     static std::optional<ChampionshipOpponents> Current();
+};
+
+// The camera controls of the input device in use, read by the race cameras. The input manager
+// derives from this; a device without camera controls gives none.
+class CameraControlSource : public eng::Component {
+public:
+    struct CameraControls {
+        bool switchCamera = false;  // pressed this frame
+        bool lookLeft = false;      // held
+        bool lookRight = false;
+        bool lookBack = false;
+        float orbitX = 0;
+        float orbitY = 0;
+    };
+    virtual std::optional<CameraControls> ReadCameraControls() const = 0;
 };
 
 }  // namespace Vrek
