@@ -17,6 +17,8 @@
 #include "game/vehicles/ai/opponent_control.h"
 #include "game/vehicles/ai/qel_ai_difficulty.h"
 #include "game/vehicles/ai/teams_ai.h"
+#include "game/vehicles/input/engine_damage.h"
+#include "game/vehicles/input/vehicle_standard_input.h"
 #include "game/vehicles/physics/qel_setups.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "game/vehicles/physics/vehicle_wheel.h"
@@ -87,7 +89,10 @@ constexpr float kAiTopSpeed = 50;
 constexpr float kAiCautionAngle = 50;
 constexpr float kAiCautionSpeed = 0.4f;
 
-void AddSetups(const CarSheet& sheet, eng::Entity& car) {
+// The player's car: the player's controls with the engine damage option, and the set-ups.
+void AddPlayerParts(const CarSheet& sheet, eng::Entity& car) {
+    car.AddComponent<Dravo::VehicleStandardInput>();
+    car.AddComponent<Dravo::EngineDamage>();
     auto& setups = car.AddComponent<Dravo::QelSetups>();
     if (!sheet.derbyType) return;
     setups.derbyVehicleType = *sheet.derbyType;
@@ -125,6 +130,9 @@ void InstallAiDriver() {
     Vrek::AiDriverControl::SetFactory([](eng::Entity& car) -> Vrek::AiDriverControl& {
         return car.AddComponent<Vrek::OpponentControl>();
     });
+    Vrek::PlayerInputControl::SetFactory([](eng::Entity& car) -> Vrek::PlayerInputControl& {
+        return car.AddComponent<Dravo::VehicleStandardInput>();
+    });
 }
 
 std::string CarTemplatePath(std::string_view name, CarRole role) {
@@ -145,7 +153,7 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
     auto& controller = car.AddComponent<Dravo::VehicleController>();
     for (const auto& [field, value] : sheet.tuning)
         ApplyTuning(controller, field, value);
-    if (role == CarRole::Player) AddSetups(sheet, car);
+    if (role == CarRole::Player) AddPlayerParts(sheet, car);
 
     AddBody(sheet, car);
     for (const WheelPlace& place : kWheels)

@@ -23,6 +23,7 @@
 #include "game/race/rank_manager.h"
 #include "game/race/start_light_control.h"
 #include "game/race/waypoint_circuit.h"
+#include "game/vehicles/input/input_manager.h"
 
 namespace content {
 
@@ -150,6 +151,7 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     // The hand-off reader and the rank manager exist before the race manager wakes.
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
+    eng::Entity::Create("InputManager").AddComponent<Vrek::InputManager>();
 
     eng::Transform& racePath = BuildPath("RacePath", path, track.startDistance, 0, layout);
     eng::Transform& derbyPath =

@@ -38,6 +38,12 @@ public:
 
     // True while the engine has stalled after a hard hit; the HUD says so.
     virtual bool CarStalled() const { return false; }
+    // The red-light hold: the race calls the first when the lights turn red, the second at the
+    // following green light.
+    virtual void AdjustForReds() {}
+    virtual void AdjustBackAfterReds() {}
+    // The race calls this every frame once it has started: traction help at low speed.
+    virtual void AdjustVehicleAtSlowSpeeds() {}
 };
 
 // The opponent level of a running single-driver championship, which tunes the AI cars instead

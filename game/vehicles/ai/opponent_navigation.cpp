@@ -139,7 +139,9 @@ void OpponentControl::Drive() {
 
     steerVector = GetTransform().InverseTransformPoint(offsetTargetPos);
     float steer = eng::Mathf::Clamp(HorizontalDegrees(steerVector) * steerSensitivity, -1.0f, 1.0f);
-    if (currentSpeed < 0) steer = -steer;
+    // Rolling backwards the steering is mirrored; the reverse routine mirrors it itself, so it is
+    // not mirrored twice (which would swing the nose away from the path).
+    if (currentSpeed < 0 && !reverse) steer = -steer;
     newSteer = steer;
     FeedInputs(steer);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "game/common/car_control.h"

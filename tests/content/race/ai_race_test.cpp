@@ -31,8 +31,8 @@ struct RaceOutcome {
     bool everyCarFinished = false;
 };
 
-// A race of AI cars only on a track scene: the player's seat gets the AI version of its car, and
-// the race is started at GO by hand.
+// A race of AI cars only on a track scene: the player's seat gets the AI version of its car; the
+// race's own countdown hands the cars over at GO.
 class AiRaceTest : public eng::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -49,12 +49,8 @@ protected:
         race.totalLaps = laps;
         race.totalRacers = 8;
         race._raceType = type;
-        RunFrames(1, kStep);
-        race.SwitchRaceState(Vrek::RaceState::Racing);
-        race.raceStarted = true;
-        for (Statistics* car : eng::Entity::FindObjectsOfType<Statistics>()) {
-            if (auto* driver = car->GetComponent<Vrek::AiDriverControl>()) driver->SetEnabled(true);
-        }
+        // The scene's own race counts down at once and hands the cars over at GO.
+        ASSERT_TRUE(RunUntil([&] { return race.raceStarted; }, 1000, kStep));
     }
 
     RaceOutcome Race(const std::string& scene, unsigned seed, int laps,
