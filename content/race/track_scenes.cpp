@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "content/audio/sound_bank.h"
+#include "content/cars/loose_wheel.h"
 #include "content/cars/physics_layers.h"
 #include "content/race/brake_zones.h"
 #include "content/race/race_hud.h"
@@ -25,6 +26,7 @@
 #include "game/race/rank_manager.h"
 #include "game/race/start_light_control.h"
 #include "game/race/waypoint_circuit.h"
+#include "game/shell/ombrel_games_prefab_manager.h"
 #include "game/vehicles/input/input_manager.h"
 
 namespace content {
@@ -155,6 +157,10 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
     eng::Entity::Create("InputManager").AddComponent<Vrek::InputManager>();
+    // What a car's damage throws a wheel off with.
+    eng::Entity::Create("OmbrelGamesPrefabManager")
+        .AddComponent<OmbrelGamesPrefabManager>()
+        .wheelPrefab = LooseWheelTemplate();
 
     eng::Transform& racePath = BuildPath("RacePath", path, track.startDistance, 0, layout);
     eng::Transform& derbyPath =
