@@ -15,6 +15,16 @@ public:
     virtual void SetDifficulty(AiDifficulty difficulty) = 0;
 };
 
-class PlayerInputControl : public eng::Component {};
+class PlayerInputControl : public eng::Component {
+public:
+    // The hold of the player's car while the lights are red, and its release at the green light.
+    virtual void AdjustForReds() = 0;
+    virtual void AdjustBackAfterReds() = 0;
+    // The slow-speed help; the race calls it every frame once it has started.
+    virtual void AdjustVehicleAtSlowSpeeds() = 0;
+};
+
+// The car's physics on its root; the race switches it off for a knocked-out player.
+class CarPhysicsControl : public eng::Component {};
 
 }  // namespace Vrek
