@@ -2,6 +2,7 @@
 
 #include "content/race/track_scenes.h"
 #include "content/scenes/oval_showcase.h"
+#include "content/shell/shell_wiring.h"
 #include "engine/core/scene.h"
 
 namespace content {
@@ -11,6 +12,7 @@ void RegisterGameScenes() {
     eng::SceneManager::Register("Boot", 0, [](eng::Scene&) {});
     RegisterRaceContent();
     RegisterShowcaseScene();
+    ConnectShell();
 }
 
 }  // namespace content

@@ -18,6 +18,7 @@
 #include "game/race/race_ui.h"
 #include "game/race/start_light_control.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/audio/sound_manager.h"
 
 namespace Vrek {
 
@@ -71,6 +72,7 @@ void RaceManager::ApplyDerbyPaths() {
 }
 
 void RaceManager::Start() {
+    if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlayCrowdAmbience();
     blockOnStartTimer = 0;
     racerList.clear();
     championshipList.clear();
