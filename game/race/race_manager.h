@@ -211,6 +211,7 @@ private:
     eng::Transform* TakeInfieldPoint();
     std::string DrawRacerName();
     void PrepareAiCar(eng::Entity& car);
+    void MakeRacerNamesUnique();
     void AttachMarker(const eng::Handle<eng::Entity>& markerTemplate, eng::Transform& car);
 
     void ApplyDerbyPaths();
@@ -232,6 +233,7 @@ private:
     // Finish helpers (race_manager_finish.cpp).
     void Resume();
     void Pause();
+    static void RestoreVolume();
     eng::Routine EndRaceRoutine();
     void CountRaceWin(int rank);
 

@@ -12,6 +12,8 @@
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
+#include "game/shell/player_data.h"
+#include "game/vehicles/audio/sound_manager.h"
 
 namespace Vrek {
 
@@ -81,12 +83,18 @@ void RaceManager::Resume() {
         SwitchRaceState(RaceState::Racing);
         eng::Time::SetTimeScale(1);
     }
+    RestoreVolume();
+}
+
+void RaceManager::RestoreVolume() {
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->SetVolume();
 }
 
 void RaceManager::RetireFromRace() {
     if (resumeCountdown_.IsValid()) StopRoutine(resumeCountdown_);
     eng::Time::SetTimeScale(1);
     SwitchRaceState(redLights ? RaceState::RedLights : RaceState::Racing);
+    RestoreVolume();
 }
 
 void RaceManager::EndRace(int rank) {
@@ -145,16 +153,20 @@ void RaceManager::CalculateRaceRewards(int position) {
     const RaceRewards& reward = raceRewards[position - 1];
     std::string currency;
     if (reward.currency > 0) {
-        PayReward(reward.currency);
+        PlayerData::AddCurrency(reward.currency);
         currency = eng::GroupThousands(reward.currency);
     }
+    // A car or track is won only once: its unlock flag is the preference of its name.
     std::string vehicle;
-    if (!reward.vehicleUnlock.empty() && !eng::PlayerPrefs::HasKey(reward.vehicleUnlock))
+    if (!reward.vehicleUnlock.empty() && !eng::PlayerPrefs::HasKey(reward.vehicleUnlock)) {
         vehicle = reward.vehicleUnlock;
+        PlayerData::winningVehicle = vehicle;
+    }
     std::string track;
-    if (!reward.trackUnlock.empty() && !eng::PlayerPrefs::HasKey(reward.trackUnlock))
+    if (!reward.trackUnlock.empty() && !eng::PlayerPrefs::HasKey(reward.trackUnlock)) {
         track = reward.trackUnlock;
-    UnlockRewards(vehicle, track);
+        PlayerData::winningTrack = track;
+    }
     if (ui != nullptr) ui->SetRewardText(currency, vehicle, track);
 }
 

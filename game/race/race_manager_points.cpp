@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/platform/game_services.h"
 #include "engine/storage/save_data.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
@@ -24,6 +25,10 @@ std::string PlayerTeamCode() {
     const eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag);
     const Statistics* stats = player != nullptr ? player->GetComponent<Statistics>() : nullptr;
     return stats != nullptr ? stats->racerDetails.trackCode : std::string();
+}
+
+void ReportAchievement(std::string_view id, float percent) {
+    eng::GameServices::Current().ReportAchievement(id, percent, {});
 }
 
 // Numbers the places 1..n in the order the ranks give, so no two cars share a place even when a
@@ -132,6 +137,9 @@ void RaceManager::CountTeamWin() {
     ReportAchievement("50wins", teamWins * 2);
     ReportAchievement("100wins", teamWins);
 }
+
+// The winning team's logo and name go to the HUD's widgets, which come with the HUD.
+void RaceManager::ShowTeamWin(const TeamsDrivers& /*team*/) const {}
 
 void RaceManager::ShowWinningTeam() {
     const QuickRaceManager* context = QuickRaceManager::Current();

@@ -105,6 +105,27 @@ TEST_F(HandOffTest, StoredCarIsLoadedOnlyWhenItNamesARegisteredCar) {
     }
 }
 
+TEST_F(HandOffTest, BadStoredCarInATwoTeamRaceFallsBackToACarOfThePlayersTeam) {
+    // The team's cars as content makes them: an AI version per racer and a player version of
+    // the same name; the first racer has no player version.
+    TeamsDrivers& home = eng::Assets::CreateData<TeamsDrivers>("Teams/H");
+    for (const char* car : {"H_1", "H_2"}) {
+        TeamsChampionshipRacer racer;
+        racer.vehicle = &MakeCarTemplate(std::string("AIVehicles/") + car, "Opponent", "H", car);
+        home.teamschampionshipRacers.push_back(racer);
+    }
+    MakeCarTemplate("PlayerVehicles/H_2", "Player", "H", "H_2");
+    TeamsDrivers& away = eng::Assets::CreateData<TeamsDrivers>("Teams/W");
+    CreateQuickRace(home, away);
+    RunFrames(1);
+    PlayerPrefs::SetString("PlayerVehicle", "Missing");
+    const RaceManager& race = MakeHandOffRace();
+    const RacerDetails& details = race.playerCar->GetComponent<Statistics>()->racerDetails;
+    EXPECT_EQ(details.vehicleName, "H_2");
+    EXPECT_EQ(details.trackCode, "H") << "the player drives for his own team";
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "racing the team's car 'H_2'"));
+}
+
 TEST_F(HandOffTest, NoDataLoaderWarnsAndKeepsTheScenesValues) {
     PlayerPrefs::SetInt("Opponents", 7);
     const RaceManager& race = MakeHandOffRace(false);
