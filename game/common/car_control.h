@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 
 namespace Vrek {
@@ -22,9 +24,23 @@ public:
     virtual void AdjustBackAfterReds() = 0;
     // The slow-speed help; the race calls it every frame once it has started.
     virtual void AdjustVehicleAtSlowSpeeds() = 0;
+    // True while the engine has stalled after a hard hit; the HUD says so.
+    virtual bool CarStalled() const { return false; }
 };
 
-// The car's physics on its root; the race switches it off for a knocked-out player.
-class CarPhysicsControl : public eng::Component {};
+// The camera controls of the input device in use, read by the race cameras. The input manager
+// derives from this; a device without camera controls gives none.
+class CameraControlSource : public eng::Component {
+public:
+    struct CameraControls {
+        bool switchCamera = false;  // pressed this frame
+        bool lookLeft = false;      // held
+        bool lookRight = false;
+        bool lookBack = false;
+        float orbitX = 0;
+        float orbitY = 0;
+    };
+    virtual std::optional<CameraControls> ReadCameraControls() const = 0;
+};
 
 }  // namespace Vrek

@@ -160,6 +160,14 @@ public:
 
     // Start (race_manager_start.cpp).
     void StartTheRace();
+    // The start countdown; a second one (a double press on the grid) ends at once.
+    eng::Routine Countdown(float delay);
+    // Hands control to every car at "GO".
+    void StartRace();
+    eng::Routine GridBlockTimer();
+    // The resume countdown after a pause, in real seconds.
+    eng::Routine CountdownAfterPause();
+    static eng::Routine WaitForRealSeconds(float seconds);
 
     // Stoppages and knock-outs (race_manager_stoppages.cpp).
     // Stops the race under red lights; ignored while a stoppage is pending or under red.
@@ -216,6 +224,12 @@ private:
 
     void ApplyDerbyPaths();
     void SpawnField();
+
+    // Start helpers (race_manager_start.cpp).
+    void CountdownStep();
+    void Go();
+
+    bool countdownBegun_ = false;
 
     // Stoppage helpers (race_manager_stoppages.cpp).
     eng::Routine Stoppage();

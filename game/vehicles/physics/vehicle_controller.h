@@ -6,7 +6,6 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/vec3.h"
-#include "game/common/car_control.h"
 #include "game/vehicles/physics/vehicle_impact.h"
 
 namespace eng {
@@ -22,7 +21,7 @@ class VehicleWheel;
 // load and grip, the drive force curve, brakes, steering with its assist, and aerodynamic drag and
 // downforce. Speeds in m/s, forces in N, angles in degrees. A wheel's position along the car is p:
 // 1 on the front axle, 0 on the rear axle.
-class VehicleController final : public Vrek::CarPhysicsControl {
+class VehicleController final : public eng::Component {
 public:
     // Top speeds: the drive force along the motion falls to 0 here, and beyond it the driven
     // wheels resist.
