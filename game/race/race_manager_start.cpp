@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <string>
 
 #include "engine/core/entity.h"
@@ -24,6 +26,12 @@ constexpr const char* kResumeSteps[] = {"3", "2", "1", "GO"};
 
 void SetCountDownText(std::string_view text) {
     if (RaceUI* ui = RaceUI::instance.Get()) ui->SetCountDownText(text);
+}
+
+// The start's numbers and its "GO!" are logged too, so a run without a screen shows the start.
+void ShowStep(std::string_view text) {
+    SetCountDownText(text);
+    eng::Log::Info(fmt::format("Countdown: {}", text));
 }
 
 void PlaySound(eng::Handle<eng::AudioClip> SoundManager::DefaultSounds::*clip) {
@@ -87,13 +95,13 @@ void RaceManager::CountdownStep() {
     countdownTimer = 1;
     // The last second runs down without a number; "GO!" follows on the next frame.
     if (before < 2) return;
-    SetCountDownText(std::to_string(currentCountdownTime));
+    ShowStep(std::to_string(currentCountdownTime));
     PlaySound(&SoundManager::DefaultSounds::countdownSound);
 }
 
 void RaceManager::Go() {
     startCountdown = false;
-    SetCountDownText("GO!");
+    ShowStep("GO!");
     PlaySound(&SoundManager::DefaultSounds::startRaceSound);
     if (StartLightControl* lights = StartLightControl::instance.Get()) lights->StartLightsGreen();
     canRev = false;
