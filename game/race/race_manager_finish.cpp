@@ -13,6 +13,7 @@
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 #include "game/shell/player_data.h"
+#include "game/vehicles/camera/camera_manager.h"
 #include "game/vehicles/audio/sound_manager.h"
 
 namespace Vrek {
@@ -21,6 +22,7 @@ namespace {
 
 constexpr float kResumeTimeScale = 0.1f;
 constexpr float kEndRaceSeconds = 0.5f;
+constexpr float kReplayFadeSpeed = 0.5f;
 // The reward a player who was knocked out is paid, whatever his rank.
 constexpr int kKnockedOutRewardPosition = 7;
 // A circuit race pays only with a full field over a real distance.
@@ -80,8 +82,11 @@ void RaceManager::Resume() {
     eng::Time::SetTimeScale(kResumeTimeScale);
     SwitchRaceState(RaceState::UnPausing);
     if (startCountdown || aboutToStart) {
+        // The start countdown carries on at full speed instead.
         SwitchRaceState(RaceState::Racing);
         eng::Time::SetTimeScale(1);
+    } else {
+        resumeCountdown_ = StartRoutine(CountdownAfterPause());
     }
     RestoreVolume();
 }
@@ -134,8 +139,10 @@ eng::Routine RaceManager::EndRaceRoutine() {
 void RaceManager::AutoStartReplay() {
     ReplayRecorderControl* recorder = Recorder(*this);
     if (recorder == nullptr || recorder->TotalFrames() < 1) return;
+    if (RaceUI* ui = RaceUI::instance.Get()) StartRoutine(ui->ScreenFadeOut(kReplayFadeSpeed));
     _raceState = RaceState::Replay;
     recorder->StartPlaying();
+    if (CameraManager* cameras = CameraManager::instance.Get()) cameras->ActivateCinematicCamera();
     for (const auto& car : recorder->RecordedCars()) {
         if (car) DisableRacerInput(*car);
     }

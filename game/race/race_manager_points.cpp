@@ -11,6 +11,7 @@
 #include "game/common/race_keys.h"
 #include "game/common/shuffle.h"
 #include "game/race/race_manager.h"
+#include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 
 namespace Vrek {
@@ -138,8 +139,15 @@ void RaceManager::CountTeamWin() {
     ReportAchievement("100wins", teamWins);
 }
 
-// The winning team's logo and name go to the HUD's widgets, which come with the HUD.
-void RaceManager::ShowTeamWin(const TeamsDrivers& /*team*/) const {}
+void RaceManager::ShowTeamWin(const TeamsDrivers& team) const {
+    RaceUI* ui = RaceUI::instance.Get();
+    if (ui == nullptr) return;
+    if (eng::Image* logo = ui->winningTeamLogo.Get()) {
+        logo->SetTexture(team.teamLogo);
+        logo->SetEnabled(true);
+    }
+    if (eng::Text* name = ui->winningTeamName.Get()) name->SetText(team.teamsName);
+}
 
 void RaceManager::ShowWinningTeam() {
     const QuickRaceManager* context = QuickRaceManager::Current();

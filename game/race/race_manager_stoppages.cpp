@@ -13,6 +13,7 @@
 #include "game/race/rank_manager.h"
 #include "game/race/start_light_control.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/physics/vehicle_controller.h"
 
 namespace Vrek {
 
@@ -199,8 +200,7 @@ void RaceManager::KnockoutRacer(Statistics& racer) {
     if (PlayerInputControl* input = car.GetComponent<PlayerInputControl>())
         input->SetEnabled(false);
     if (racer.CompareTag(kPlayerTag)) {
-        if (CarPhysicsControl* physics = car.GetComponent<CarPhysicsControl>())
-            physics->SetEnabled(false);
+        if (auto* physics = car.GetComponent<Dravo::VehicleController>()) physics->SetEnabled(false);
     }
     for (const auto& record : racerList) {
         if (record && record->racerDetails.racerName == racer.racerDetails.racerName)

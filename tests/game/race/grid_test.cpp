@@ -13,17 +13,13 @@
 #include "game/common/car_control.h"
 #include "game/race/racer_name.h"
 #include "game/race/racer_pointer.h"
+#include "race_fakes.h"
 #include "race_fixture.h"
 
 namespace Vrek {
 namespace {
 
-// Stands in for the AI driver: records what the race told it.
-class RecordingDriver : public AiDriverControl {
-public:
-    void SetDifficulty(AiDifficulty value) override { difficulty = value; }
-    AiDifficulty difficulty = AiDifficulty::Custom;
-};
+using RecordingDriver = testing::FakeAiDriver;
 
 class GridTest : public testing::RaceTest {
 protected:

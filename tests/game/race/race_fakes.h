@@ -26,8 +26,6 @@ public:
     AiDifficulty difficulty = AiDifficulty::Custom;
 };
 
-class FakeCarPhysics : public CarPhysicsControl {};
-
 // A recorder holding `frames` frames of the cars it was given.
 class FakeRecorder : public ReplayRecorderControl {
 public:

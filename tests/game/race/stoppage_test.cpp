@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/race/start_light_control.h"
+#include "game/vehicles/physics/vehicle_controller.h"
 #include "race_fakes.h"
 #include "race_fixture.h"
 
@@ -19,7 +20,6 @@ namespace Vrek {
 namespace {
 
 using testing::FakeAiDriver;
-using testing::FakeCarPhysics;
 using testing::FakePlayerInput;
 using Lamps = StartLightControl::Lamps;
 
@@ -48,10 +48,11 @@ protected:
         input_ = &player_->GetEntity().AddComponent<FakePlayerInput>();
         for (int i = 0; i < 7; ++i)
             ai_.push_back(&Car("AI " + std::to_string(i), "Opponent", {0, 0, 27.0f - 3.0f * i}));
-        Step(1);
-        race_->raceStarted = true;
-        race_->_raceState = RaceState::Racing;
-        lights_->StartLightsGreen();
+        // From the countdown through "GO" and its text.
+        ASSERT_TRUE(RunUntil([&] { return race_->raceStarted; }, 1000, kStep));
+        Step(70);
+        ASSERT_EQ(race_->_raceState, RaceState::Racing);
+        ASSERT_EQ(lights_->lamps, Lamps::Green);
     }
 
     // A car with its collider's object below its root, as the car templates have.
@@ -187,7 +188,7 @@ TEST_F(StoppageTest, KnockOutOutcomesByRaceType) {
         Restart();
         race_->_raceType = c.type;
         FakeAiDriver& driver = player_->GetEntity().AddComponent<FakeAiDriver>();
-        FakeCarPhysics& physics = player_->GetEntity().AddComponent<FakeCarPhysics>();
+        auto& physics = player_->GetEntity().AddComponent<Dravo::VehicleController>();
         race_->KnockoutRacer(*player_);
         EXPECT_TRUE(player_->knockedOut);
         EXPECT_TRUE(player_->finishedRace);
@@ -209,7 +210,7 @@ TEST_F(StoppageTest, KnockOutOutcomesByRaceType) {
 }
 
 TEST_F(StoppageTest, KnockingOutAnAiCarLeavesTheRaceRunning) {
-    FakeCarPhysics& physics = ai_[0]->GetEntity().AddComponent<FakeCarPhysics>();
+    auto& physics = ai_[0]->GetEntity().AddComponent<Dravo::VehicleController>();
     Statistics& record =
         *MakeCarTemplate("Champ/Rec", "Opponent", "A", "Rec").GetComponent<Statistics>();
     record.racerDetails.racerName = ai_[0]->racerDetails.racerName;
