@@ -5,8 +5,8 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
-#include "game/common/race_keys.h"
 #include "game/championships/teams_championship_manager.h"
+#include "game/common/race_keys.h"
 #include "game/common/shuffle.h"
 
 namespace Vrek {

@@ -28,8 +28,8 @@ int TeamsChampionshipManager::GetPointsForPosition(int position) const {
     const int entries = data != nullptr ? static_cast<int>(data->championshipPoints.size()) : 0;
     if (position < 1 || position > entries) {
         eng::Log::Warning(fmt::format(
-            "The championship's points table has {} entries; finishing rank {} scores 0",
-            entries, position));
+            "The championship's points table has {} entries; finishing rank {} scores 0", entries,
+            position));
         return 0;
     }
     return data->championshipPoints[position - 1];

@@ -13,8 +13,8 @@
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 #include "game/shell/player_data.h"
-#include "game/vehicles/camera/camera_manager.h"
 #include "game/vehicles/audio/sound_manager.h"
+#include "game/vehicles/camera/camera_manager.h"
 
 namespace Vrek {
 

@@ -102,8 +102,7 @@ void RaceManager::ShowTeamsChampsPointsForRace() {
     for (const auto& car : allDrivers) {
         Statistics* stats = StatsOf(car);
         if (stats == nullptr) continue;
-        eng::Log::Info(
-            fmt::format("DRIVER RANK!: {} RANK: {}", car->Name(), stats->finishedRank));
+        eng::Log::Info(fmt::format("DRIVER RANK!: {} RANK: {}", car->Name(), stats->finishedRank));
         stats->championshipPoints = stats->knockedOut || championship == nullptr
                                         ? 0
                                         : championship->GetPointsForPosition(stats->finishedRank);
@@ -119,7 +118,8 @@ void RaceManager::ShowTeamsChampsPointsForRace() {
                 stats->championshipPoints;
         if (stats->finishedRank == 1) {
             if (context != nullptr) {
-                if (const TeamsDrivers* team = (playersTeam ? context->team1 : context->team2).Get())
+                if (const TeamsDrivers* team =
+                        (playersTeam ? context->team1 : context->team2).Get())
                     ShowTeamWin(*team);
             }
             if (playersTeam) CountTeamWin();

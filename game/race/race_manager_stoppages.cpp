@@ -200,7 +200,8 @@ void RaceManager::KnockoutRacer(Statistics& racer) {
     if (PlayerInputControl* input = car.GetComponent<PlayerInputControl>())
         input->SetEnabled(false);
     if (racer.CompareTag(kPlayerTag)) {
-        if (auto* physics = car.GetComponent<Dravo::VehicleController>()) physics->SetEnabled(false);
+        if (auto* physics = car.GetComponent<Dravo::VehicleController>())
+            physics->SetEnabled(false);
     }
     for (const auto& record : racerList) {
         if (record && record->racerDetails.racerName == racer.racerDetails.racerName)
@@ -237,8 +238,8 @@ void RaceManager::PlaceInfield(eng::Transform& racer, const eng::Quat& rotation)
     const int round = infieldPointNumber / count;
     if (round > 0 && infieldPointNumber % count == 0) {
         eng::Log::Warning(fmt::format(
-            "All {} infield points are taken; tows start again from the first, {} m higher",
-            count, kReuseLift * static_cast<float>(round)));
+            "All {} infield points are taken; tows start again from the first, {} m higher", count,
+            kReuseLift * static_cast<float>(round)));
     }
     const eng::Transform* point = spawnpointsInfield[infieldPointNumber % count].Get();
     ++infieldPointNumber;

@@ -215,9 +215,9 @@ TEST_F(HandOffTest, FormatTimeTruncatesEachUnit) {
         float seconds;
         const char* text;
     };
-    for (const Case& c :
-         {Case{0, "00:00:00"}, Case{83.456f, "01:23:45"}, Case{59.999f, "00:59:99"},
-          Case{60, "01:00:00"}, Case{3725.5f, "62:05:50"}, Case{1.15f, "00:01:15"}}) {
+    for (const Case& c : {Case{0, "00:00:00"}, Case{83.456f, "01:23:45"}, Case{59.999f, "00:59:99"},
+                          Case{60, "01:00:00"}, Case{3725.5f, "62:05:50"}, Case{1.15f, "00:01:15"},
+                          Case{-0.01f, "00:00:00"}, Case{-75, "00:00:00"}}) {
         EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
     }
     EXPECT_EQ(RaceManager::FormatTime(std::numeric_limits<float>::quiet_NaN()), "00:00:00");

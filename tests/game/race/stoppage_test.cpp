@@ -43,6 +43,7 @@ protected:
     void Build() {
         eng::Layers::SetName(kIgnoreCollision, "IgnoreCollision");
         lights_ = &eng::Entity::Create("Lights").AddComponent<StartLightControl>();
+        ui_ = &MakeHud();
         race_ = &MakeRace();
         player_ = &Car("Player", "Player", {0, 0, 30});
         input_ = &player_->GetEntity().AddComponent<FakePlayerInput>();
@@ -67,6 +68,7 @@ protected:
     void Step(int frames) { RunFrames(frames, kStep); }
 
     StartLightControl* lights_ = nullptr;
+    RaceUI* ui_ = nullptr;
     RaceManager* race_ = nullptr;
     Statistics* player_ = nullptr;
     FakePlayerInput* input_ = nullptr;
@@ -176,12 +178,19 @@ TEST_F(StoppageTest, KnockOutOutcomesByRaceType) {
         RaceState state;
         bool completed;
         bool towed;
+        const char* title;
+        const char* reason;
+        const char* message;
     };
     const std::vector<Case> cases = {
-        {RaceType::Elimination, RaceState::Complete, false, false},
-        {RaceType::LapKnockout, RaceState::KnockedOut, true, true},
-        {RaceType::Checkpoints, RaceState::Complete, false, false},
-        {RaceType::Runoff, RaceState::Complete, false, false},
+        {RaceType::Elimination, RaceState::Complete, false, false, "ELIMINATED",
+         "You were eliminated from the race.", "You eliminated."},
+        {RaceType::LapKnockout, RaceState::KnockedOut, true, true, "KNOCKED OUT",
+         "You were knocked out of the race.", "You knocked out."},
+        {RaceType::Checkpoints, RaceState::Complete, false, false, "TIMED OUT",
+         "You ran out of time.", "You timed out."},
+        {RaceType::Runoff, RaceState::Complete, false, false, "TIMED OUT", "You ran out of time.",
+         "You timed out."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -194,6 +203,9 @@ TEST_F(StoppageTest, KnockOutOutcomesByRaceType) {
         EXPECT_TRUE(player_->finishedRace);
         EXPECT_EQ(race_->_raceState, c.state);
         EXPECT_EQ(race_->raceCompleted, c.completed);
+        EXPECT_EQ(ui_->failTitle->GetText(), c.title);
+        EXPECT_EQ(ui_->failReason->GetText(), c.reason);
+        EXPECT_EQ(ui_->racingUI.raceInfo->GetText(), c.message);
         EXPECT_FALSE(input_->IsEnabled());
         EXPECT_FALSE(physics.IsEnabled()) << "the player's car stops driving";
         EXPECT_TRUE(driver.IsEnabled());
@@ -215,11 +227,19 @@ TEST_F(StoppageTest, KnockingOutAnAiCarLeavesTheRaceRunning) {
         *MakeCarTemplate("Champ/Rec", "Opponent", "A", "Rec").GetComponent<Statistics>();
     record.racerDetails.racerName = ai_[0]->racerDetails.racerName;
     race_->racerList.emplace_back(&record);
+    race_->showRaceInfoMessages = true;
+    race_->_raceType = RaceType::Elimination;
     race_->KnockoutRacer(*ai_[0]);
+    EXPECT_EQ(ui_->racingUI.raceInfo->GetText(), "AI 0 eliminated.");
+    EXPECT_EQ(ui_->failTitle->GetText(), "") << "the knocked-out panel is the player's";
+    race_->showRaceInfoMessages = false;
+    race_->KnockoutRacer(*ai_[1]);
+    Step(200);
+    EXPECT_EQ(ui_->racingUI.raceInfo->GetText(), "") << "no message when they are off";
     EXPECT_EQ(race_->_raceState, RaceState::Racing);
     EXPECT_TRUE(physics.IsEnabled()) << "only the player's car physics is switched off";
     EXPECT_TRUE(record.knockedOut) << "its championship record follows by name";
-    EXPECT_FALSE(ai_[1]->knockedOut);
+    EXPECT_FALSE(ai_[2]->knockedOut);
 }
 
 TEST_F(StoppageTest, TowsTakeTheNextInfieldPointAndWrapHigher) {
@@ -306,9 +326,8 @@ TEST_F(StoppageTest, EliminationsTakeTheLastCarStillRacing) {
         EXPECT_EQ(eliminated.size(), static_cast<size_t>(round));
         Step(1);
         for (Statistics* car : order) {
-            if (car->knockedOut &&
-                std::find(eliminated.begin(), eliminated.end(), car->racerDetails.racerName) ==
-                    eliminated.end())
+            if (car->knockedOut && std::find(eliminated.begin(), eliminated.end(),
+                                             car->racerDetails.racerName) == eliminated.end())
                 eliminated.push_back(car->racerDetails.racerName);
         }
         ASSERT_EQ(eliminated.size(), static_cast<size_t>(round + 1)) << "one car every 30 s";
