@@ -16,6 +16,8 @@ public:
     virtual void StopRecording() = 0;
     // Plays the recording from its first frame.
     virtual void StartPlaying() = 0;
+    // The player's own request to watch: the cinematic camera, every recorded car's input off.
+    virtual void ViewReplay() = 0;
     virtual std::vector<eng::Handle<eng::Entity>> RecordedCars() const = 0;
 };
 

@@ -44,6 +44,10 @@ ReplayRecorderControl* Recorder(const RaceManager& race) {
 
 void RaceManager::Update() {
     if (_raceType == RaceType::Elimination) RunEliminationTimer();
+    if (PauseKey::WentDown()) {
+        eng::Log::Info("PAUSE KEY PRESSED!");
+        PauseRace();
+    }
     if (raceStarted) {
         if (PlayerInputControl* input = playersVehicleInput.Get())
             input->AdjustVehicleAtSlowSpeeds();

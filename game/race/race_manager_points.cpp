@@ -4,7 +4,6 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/platform/game_services.h"
 #include "engine/storage/save_data.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
@@ -13,6 +12,7 @@
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
+#include "game/shell/zekro_game_services.h"
 
 namespace Vrek {
 
@@ -26,10 +26,6 @@ std::string PlayerTeamCode() {
     const eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag);
     const Statistics* stats = player != nullptr ? player->GetComponent<Statistics>() : nullptr;
     return stats != nullptr ? stats->racerDetails.trackCode : std::string();
-}
-
-void ReportAchievement(std::string_view id, float percent) {
-    eng::GameServices::Current().ReportAchievement(id, percent, {});
 }
 
 // Numbers the places 1..n in the order the ranks give, so no two cars share a place even when a
@@ -131,12 +127,13 @@ void RaceManager::ShowTeamsChampsPointsForRace() {
 }
 
 void RaceManager::CountTeamWin() {
-    ReportAchievement(isDemoDerby ? "firstderbyteamswin" : "firstsuperstockteamswin", 100);
+    Zekro_GameServices::ReportAchievement(
+        isDemoDerby ? "firstderbyteamswin" : "firstsuperstockteamswin", 100);
     teamWins += 1;
     eng::SaveData::Save(Keys::kTeamWins, teamWins);
-    ReportAchievement("25wins", teamWins * 4);
-    ReportAchievement("50wins", teamWins * 2);
-    ReportAchievement("100wins", teamWins);
+    Zekro_GameServices::ReportAchievement("25wins", teamWins * 4);
+    Zekro_GameServices::ReportAchievement("50wins", teamWins * 2);
+    Zekro_GameServices::ReportAchievement("100wins", teamWins);
 }
 
 void RaceManager::ShowTeamWin(const TeamsDrivers& team) const {

@@ -212,6 +212,22 @@ public:
     // False (and a logged error) when no scene of that name is registered.
     static bool CanLoadScene(std::string_view scene);
 
+    // Results and the race-end controls (race_ui_results.cpp). Once one of Restart, Exit and
+    // ChampionshipContinue has issued a scene change, the others do nothing.
+    void ShowRaceResults();
+    void Restart();
+    void RestartsNotAllowed();
+    void CloseNoRestartsPanel();
+    void Exit();
+    void ChampionshipContinue();
+    void WatchReplay();
+    void SimulateRaceFinish();
+    // The pause and retire controls of the pause menu.
+    void PauseResume();
+    void RetireFromRaceUI();
+    // The team name the results table shows for a team code; empty for a code it does not know.
+    static std::string_view TeamName(std::string_view trackCode);
+
 private:
     void FindPlayer();
     void ClearTexts();
@@ -219,7 +235,13 @@ private:
     void ShowStandingsByOption();
     eng::Routine DriftRaceInfo(std::string info, eng::Color c);
 
+    // Results helpers (race_ui_results.cpp).
+    void FillResultsRow(const RacerInfoUI& row, const Statistics& car, int rankerIndex) const;
+    bool LeaveFor(const std::string& scene);
+    eng::Routine ExitAfterFade();
+
     eng::RoutineRef driftMessage_;
+    bool leavingScene_ = false;
 };
 
 }  // namespace Vrek

@@ -15,6 +15,7 @@
 #include "engine/storage/save_data.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
+#include "game/shell/zekro_game_services.h"
 #include "race_fixture.h"
 
 namespace Vrek {
@@ -30,6 +31,7 @@ protected:
         services_ = services.get();
         eng::GameServices::Install(std::move(services));
         services_->SignIn();
+        Zekro_GameServices::IsAuthenticated = true;
         home_ = &eng::Assets::CreateData<TeamsDrivers>("Teams/Home");
         home_->teamsName = "Home";
         away_ = &eng::Assets::CreateData<TeamsDrivers>("Teams/Away");

@@ -32,10 +32,12 @@ public:
     int TotalFrames() const override { return frames; }
     void StopRecording() override { recording = false; }
     void StartPlaying() override { playing = true; }
+    void ViewReplay() override { viewed = true; }
     std::vector<eng::Handle<eng::Entity>> RecordedCars() const override { return cars; }
     int frames = 0;
     bool recording = true;
     bool playing = false;
+    bool viewed = false;
     std::vector<eng::Handle<eng::Entity>> cars;
 };
 
