@@ -1,5 +1,6 @@
 #include "content/race/track_scenes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -193,6 +194,13 @@ std::vector<std::string> RegisterTrackScenes(const std::vector<std::string>& tra
     for (const std::string& resource : trackResources) {
         const auto track = LoadOvalTrackData(resource);
         if (!track) continue;
+        if (std::find(names.begin(), names.end(), track->name) != names.end()) {
+            eng::Log::Error(
+                fmt::format("Track file {}: name '{}' is used by another track; the "
+                            "track is left out",
+                            resource, track->name));
+            continue;
+        }
         for (const TimeOfDay time : {TimeOfDay::Day, TimeOfDay::Sunset, TimeOfDay::Night}) {
             names.push_back(TrackSceneName(track->name, time));
             eng::SceneManager::Register(

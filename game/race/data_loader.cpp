@@ -13,6 +13,8 @@ namespace Vrek {
 namespace {
 
 constexpr int kHandOffLaps = 12;
+// Far above any grid; the grid takes as many as it has slots for.
+constexpr int kMaxOpponents = 99;
 
 // The stored car name becomes a resource path only when it is one plain name of a registered
 // car; otherwise the scene's own player car stays.
@@ -43,9 +45,15 @@ void DataLoader::LoadRacePreferences() const {
     }
     race->totalLaps = kHandOffLaps;
     if (eng::PlayerPrefs::HasKey(Keys::kOpponents)) {
-        const int racers = eng::PlayerPrefs::GetInt(Keys::kOpponents) + 1;
-        eng::Log::Info(fmt::format("Loading Racers : {}", racers));
-        race->totalRacers = racers;
+        const int opponents = eng::PlayerPrefs::GetInt(Keys::kOpponents);
+        if (opponents >= 0 && opponents <= kMaxOpponents) {
+            eng::Log::Info(fmt::format("Loading Racers : {}", opponents + 1));
+            race->totalRacers = opponents + 1;
+        } else {
+            eng::Log::Warning(
+                fmt::format("Stored Opponents {} is not from 0 to {}; keeping {} racers", opponents,
+                            kMaxOpponents, race->totalRacers));
+        }
     }
     if (eng::PlayerPrefs::HasKey(Keys::kDontUseRedLights))
         race->dontUseRedLights = eng::PlayerPrefs::GetInt(Keys::kDontUseRedLights);
