@@ -29,6 +29,11 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
             options.headless = true;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
+            if (options.dataDir.empty()) {
+                // An empty name would put the player's data in whatever folder the game started in.
+                options.error = "--data-dir needs a folder name";
+                return options;
+            }
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--scene" && hasValue) {

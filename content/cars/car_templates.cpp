@@ -14,6 +14,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physic_material.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "game/vehicles/camera/child_camera_position.h"
+#include "game/vehicles/camera/qel_mirror_camera.h"
 #include "game/vehicles/physics/qel_setups.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "game/vehicles/physics/vehicle_wheel.h"
@@ -87,7 +91,53 @@ void AddSetups(const CarSheet& sheet, eng::Entity& car) {
     setups.isVolvo = *sheet.derbyType == 4;
 }
 
+// The player camera's views from the car: on the bonnet, in the driver's seat, and high behind.
+void AddCameraMarkers(const CarSheet& sheet, eng::Entity& car) {
+    const float roof = sheet.groundClearance + sheet.bodyHeight;
+    struct Marker {
+        const char* name;
+        Vrek::CameraMode mode;
+        Vec3 at;
+        float pitch;
+    };
+    const Marker markers[] = {
+        {"BonnetCam", Vrek::CameraMode::BonnetCam, {0, roof - 0.05f, sheet.length * 0.18f}, 2},
+        {"CockpitCam", Vrek::CameraMode::FirstPerson, {-0.35f, roof - 0.1f, -0.1f}, 4},
+        {"HighChaseCam", Vrek::CameraMode::Fixed, {0, roof + 2.2f, -sheet.length - 3}, 14},
+    };
+    for (const Marker& m : markers) {
+        eng::Entity& e = eng::Entity::Create(m.name, car.GetTransform());
+        e.GetTransform().SetLocalPosition(m.at);
+        e.GetTransform().SetLocalEulerAngles({m.pitch, 0, 0});
+        e.AddComponent<Vrek::ChildCameraPosition>().mode = m.mode;
+    }
+}
+
+// The rear-view mirror's camera, above the roof looking back, drawing into the mirror's picture.
+void AddMirror(const CarSheet& sheet, eng::Entity& car) {
+    eng::Entity& e = eng::Entity::Create("RearViewMirror", car.GetTransform());
+    e.GetTransform().SetLocalPosition({0, sheet.groundClearance + sheet.bodyHeight + 0.35f, 0});
+    e.GetTransform().SetLocalEulerAngles({4, 180, 0});
+    auto& camera = e.AddComponent<eng::Camera>();
+    camera.SetFieldOfView(38);
+    camera.SetNearClipPlane(sheet.length / 2);
+    camera.SetFarClipPlane(600);
+    RegisterMirrorTexture();
+    camera.SetTargetTexture(eng::Assets::Load<eng::RenderTexture>(MirrorTexturePath()));
+    e.AddComponent<Vrek::QelMirrorCamera>();
+}
+
 }  // namespace
+
+void RegisterMirrorTexture() {
+    if (!eng::Assets::HasData(MirrorTexturePath()))
+        eng::Assets::CreateData<eng::RenderTexture>(
+            MirrorTexturePath(), std::string(kMirrorTexture), kMirrorWidth, kMirrorHeight);
+}
+
+std::string MirrorTexturePath() {
+    return fmt::format("Textures/{}", kMirrorTexture);
+}
 
 std::string CarTemplatePath(std::string_view name, CarRole role) {
     return fmt::format("{}/{}", role == CarRole::Player ? "PlayerVehicles" : "AIVehicles", name);
@@ -107,7 +157,11 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
     auto& controller = car.AddComponent<Dravo::VehicleController>();
     for (const auto& [field, value] : sheet.tuning)
         ApplyTuning(controller, field, value);
-    if (role == CarRole::Player) AddSetups(sheet, car);
+    if (role == CarRole::Player) {
+        AddSetups(sheet, car);
+        AddMirror(sheet, car);
+    }
+    AddCameraMarkers(sheet, car);
 
     AddBody(sheet, car);
     for (const WheelPlace& place : kWheels)
@@ -118,6 +172,7 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
 
 int RegisterCarTemplates(std::string_view resource) {
     SetUpPhysicsLayers();
+
     int count = 0;
     for (const CarSheet& sheet : LoadCarSheets(resource)) {
         BuildCarTemplate(sheet, CarRole::Player);

@@ -13,16 +13,26 @@ namespace content {
 
 struct CarSheet;
 
-// Player cars carry the set-up component; AI cars are the same car without it.
+// The rear-view mirror's picture: the player's car draws it, the race HUD shows it.
+inline constexpr std::string_view kMirrorTexture = "RearViewMirror";
+inline constexpr int kMirrorWidth = 512;
+inline constexpr int kMirrorHeight = 160;
+std::string MirrorTexturePath();
+// Registers the mirror's picture once per run.
+void RegisterMirrorTexture();
+
+// Player cars carry the set-up component and the rear-view mirror; AI cars are the same car without
+// it.
 enum class CarRole { Player, AI };
 
 // Where a car's template is stored: "PlayerVehicles/<name>" or "AIVehicles/<name>".
 std::string CarTemplatePath(std::string_view name, CarRole role);
 
-// Makes the template of one car: the root (Rigidbody, VehicleController, and for the player the
-// QelSetups with its derby flag) on the "Vehicle" layer, a "Body" box collider, and the wheels
-// "WheelLF", "WheelRF", "WheelLB", "WheelRB", each with a "Visual" child for its model; the
-// body and the wheels are drawn, in `paint` (by default a colour of the car's name).
+// Makes the template of one car (camera markers on every car): the root (Rigidbody,
+// VehicleController, and for the player the QelSetups with its derby flag) on the "Vehicle" layer,
+// a "Body" box collider, and the wheels "WheelLF", "WheelRF", "WheelLB", "WheelRB", each with a
+// "Visual" child for its model; the body and the wheels are drawn, in `paint` (by default a colour
+// of the car's name).
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role);
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color paint);
 

@@ -5,11 +5,13 @@
 
 #include <fmt/core.h>
 
+#include "content/audio/sound_bank.h"
 #include "content/cars/physics_layers.h"
+#include "content/race/race_hud.h"
+#include "content/race/race_stage.h"
 #include "content/race/race_templates.h"
 #include "content/tracks/oval_path.h"
 #include "content/tracks/oval_track_builder.h"
-#include "content/visuals/grid_camera.h"
 #include "content/visuals/track_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
@@ -31,7 +33,7 @@ using eng::Vec3;
 
 // The scene's own race when no hand-off replaces it: racer 4 of the first team drives.
 constexpr int kScenePlayerRacer = 3;
-// The field of the scene's own race: the camera keeps its grid slots in view.
+// The field of the scene's own race, both teams of four; the grid camera keeps their slots in view.
 constexpr int kSceneField = 8;
 
 const std::vector<Vrek::RaceRewards> kRaceRewards = {
@@ -109,6 +111,7 @@ eng::Handle<eng::Entity> PlayerCarOf(const eng::Handle<Vrek::TeamsDrivers>& team
 void AuthorRace(Vrek::RaceManager& race, const RegisteredTeams& teams) {
     race.aiDifficulty = Vrek::AiDifficulty::Meduim;
     race.loadRacePreferences = true;
+    race.totalRacers = kSceneField;
     race.showStartingGrid = true;
     race.enableReplay = true;
     race.raceRewards = kRaceRewards;
@@ -158,10 +161,13 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     eng::Transform& derbyGrid =
         BuildGrid("DerbySpawnPoints", path, gridFront + path.Length() / 2, track, layout);
     eng::Transform& infield = BuildInfield(path, track, layout);
-    PlaceGridCamera(grid, kSceneField);
+    BuildRaceCameras(grid, path, track, kSceneField);
+    // The sound manager of the logo scene carries on; a race started on its own brings one.
+    BuildSoundManager();
+    BuildRaceHud();
 
     eng::Entity& manager = eng::Entity::Create("RaceManager");
-    manager.AddComponent<Vrek::StartLightControl>();
+    BuildStartLights(path, track, manager.AddComponent<Vrek::StartLightControl>());
     Vrek::RaceManager& race = manager.AddComponent<Vrek::RaceManager>();
     race.pathContainer = &racePath;
     race.derbyPathContainer = &derbyPath;

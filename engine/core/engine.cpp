@@ -104,7 +104,7 @@ void Engine::Tick(float realDelta) {
     detail::RoutineScheduler::RunEndOfFramePass();
     Lifecycle::ProcessDelayedDestroys();
     Lifecycle::ProcessDestroys();
-    Lifecycle::ActivateDueScene();
+    Lifecycle::ActivateDueScenes();
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {

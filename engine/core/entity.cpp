@@ -37,6 +37,12 @@ Entity& Entity::CreateIn(Scene& scene, std::string name) {
         Lifecycle::IndexAdd(State().byName, e.name_, e);
         Lifecycle::IndexAdd(State().byTag, e.tag_, e);
     }
+    // Nothing outlives its scene: made while the scene goes away, it goes with it, unwoken.
+    if (scene.IsUnloading()) {
+        Log::Warning("Entity '" + e.name_ + "' was created while scene '" + scene.Name() +
+                     "' unloads; it is destroyed with the scene");
+        Lifecycle::MarkDestroyed(e);
+    }
     return e;
 }
 
@@ -88,6 +94,11 @@ Component& Entity::Attach(std::unique_ptr<Component> component) {
     c.order_ = State().nextOrder++;
     components_.push_back(std::move(component));
     if (IsTemplate()) return c;
+    // Joining a dying entity, it dies with it: never woken, never started, never indexed.
+    if (destroyed_) {
+        c.destroyed_ = true;
+        return c;
+    }
     Lifecycle::Register(c);
     if (Lifecycle::IsLive(*this)) Lifecycle::Wake(*this);
     return c;
@@ -168,7 +179,15 @@ void Destroy(Component& component, float delay) {
 }
 
 void KeepAcrossLoads(Entity& entity) {
-    if (entity.IsTemplate() || entity.IsDestroyed()) return;
+    if (entity.IsTemplate()) {
+        Log::Error("Template '" + entity.Name() + "' cannot be kept across loads");
+        return;
+    }
+    if (entity.IsDestroyed()) {
+        Log::Error("Entity '" + entity.Name() +
+                   "' is being destroyed and cannot be kept across loads");
+        return;
+    }
     if (entity.GetTransform().Parent() != nullptr) entity.GetTransform().SetParent(nullptr, true);
     Lifecycle::MoveTree(entity, *State().kept);
 }

@@ -17,8 +17,9 @@ struct CopyPlan {
 
 void CollectPreorder(const Entity& e, std::vector<const Entity*>& out) {
     out.push_back(&e);
-    for (const Transform* child : e.GetTransform().Children())
-        CollectPreorder(child->GetEntity(), out);
+    const Transform& t = e.GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i)
+        CollectPreorder(t.GetChild(i).GetEntity(), out);
 }
 
 void Map(RemapTable& remap, const Object& from, uint32_t slot) {
@@ -101,7 +102,11 @@ Entity& Lifecycle::CopyTree(const Entity& original) {
                 copy->order_ = State().nextOrder++;
                 Component& attached = *copy;
                 owner.components_.push_back(std::move(copy));
-                if (!owner.IsTemplate()) Register(attached);
+                if (owner.destroyed_) {
+                    attached.destroyed_ = true;  // copied while its scene unloads
+                } else if (!owner.IsTemplate()) {
+                    Register(attached);
+                }
             }
         }
     }

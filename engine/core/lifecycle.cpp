@@ -104,17 +104,26 @@ void Lifecycle::RefreshActive(Entity& e) {
             stack.push_back(&(*it)->GetEntity());
     }
     if (e.scene_->IsDormant() || e.scene_->IsBuilding()) return;
+    // Nothing is freed before the end of the frame, so the pointers stay good; but a callback may
+    // move or re-activate what comes later in the list, so each entity is checked again first.
     for (Entity* cur : changed) {
         if (active) {
             Wake(*cur);
-            continue;
+        } else if (!cur->activeInHierarchy_) {
+            Disable(*cur);
         }
-        RoutineScheduler::StopAllOf(*cur);
-        for (const auto& c : cur->components_) {
-            if (c->enableNotified_ && !c->destroyed_) {
-                c->enableNotified_ = false;
-                c->OnDisable();
-            }
+    }
+}
+
+void Lifecycle::Disable(Entity& e) {
+    RoutineScheduler::StopAllOf(e);
+    // By index: an OnDisable may add components.
+    for (size_t i = 0; i < e.components_.size(); ++i) {
+        if (e.activeInHierarchy_) return;  // re-activated, or moved under an active parent
+        Component& c = *e.components_[i];
+        if (c.enableNotified_ && !c.destroyed_) {
+            c.enableNotified_ = false;
+            c.OnDisable();
         }
     }
 }
@@ -251,10 +260,15 @@ void Lifecycle::ProcessDestroys() {
     }
 }
 
-void Lifecycle::DestroyAllIn(Scene& scene) {
-    for (Entity* e : scene.RootEntities())
-        MarkDestroyed(*e);
-    ProcessDestroys();
+void Lifecycle::Unload(Scene& scene) {
+    scene.unloading_ = true;
+    // Callbacks of the dying entities may create more in this scene (born destroyed, see
+    // Entity::CreateIn); keep going until the scene is empty, so nothing is left indexed.
+    while (scene.EntityCount() > 0) {
+        for (Entity* e : scene.RootEntities())
+            MarkDestroyed(*e);
+        ProcessDestroys();
+    }
 }
 
 void Lifecycle::RunStartPass() {
@@ -290,32 +304,50 @@ void Lifecycle::RunPhase(std::vector<Component*>& list, void (Component::*callba
     }
 }
 
-void Lifecycle::ActivateDueScene() {
+void Lifecycle::ActivateDueScenes() {
     EngineState& s = State();
     if (s.pendingLoads.empty()) return;
-    PendingLoad& next = s.pendingLoads.front();
-    if (next.async && !next.loaded) {
-        next.loaded = true;
-        next.operation->progress_ = 0.9f;
-        return;
+    // Loads asked for while these activations run (in a builder, an Awake, an OnDestroy of the
+    // scene going away, a scene-loaded callback) wait for the next boundary.
+    const std::deque<PendingLoad> due = std::exchange(s.pendingLoads, {});
+    std::deque<PendingLoad> waiting;
+    for (const PendingLoad& load : due) {
+        if (load.async && !load.loaded) {
+            PendingLoad& next = waiting.emplace_back(load);
+            next.loaded = true;
+            next.operation->progress_ = 0.9f;
+            continue;
+        }
+        Activate(load);
     }
-    const PendingLoad load = next;
-    s.pendingLoads.pop_front();
-    const SceneEntry& entry = s.registry[load.entry];
+    waiting.insert(waiting.end(), s.pendingLoads.begin(), s.pendingLoads.end());
+    s.pendingLoads = std::move(waiting);
+}
 
-    DestroyAllIn(*s.playing);
-    s.playing = std::make_unique<Scene>(entry.name, entry.buildIndex, Scene::Kind::Playing);
+void Lifecycle::Activate(const PendingLoad& load) {
+    EngineState& s = State();
+    Unload(*s.playing);
+    s.playing =
+        std::make_unique<Scene>(load.entry.name, load.entry.buildIndex, Scene::Kind::Playing);
     Scene& scene = *s.playing;
+    const uint64_t buildStart = s.nextOrder;
     scene.building_ = true;
     s.building = &scene;
-    entry.builder(scene);
+    load.entry.builder(scene);
     s.building = nullptr;
     scene.building_ = false;
-    for (Entity* e : scene.Entities())
+
+    // Everything the builder made wakes in build order, including entities it already moved to
+    // the kept scene.
+    std::vector<Entity*> built = scene.Entities();
+    for (Entity* e : s.kept->Entities()) {
+        if (e->order_ >= buildStart) built.push_back(e);
+    }
+    std::stable_sort(built.begin(), built.end(),
+                     [](const Entity* a, const Entity* b) { return a->order_ < b->order_; });
+    for (Entity* e : built)
         Wake(*e);
 
-    for (PendingLoad& other : s.pendingLoads)
-        other.operation->progress_ = 0.9f;
     if (load.operation) {
         load.operation->progress_ = 1.0f;
         load.operation->done_ = true;

@@ -30,8 +30,10 @@ struct SceneEntry {
     SceneManager::Builder builder;
 };
 
+// A load holds the scene as registered when it was asked for: registering scenes afterwards
+// (even from the builder it runs) never changes what it builds.
 struct PendingLoad {
-    size_t entry;
+    SceneEntry entry;
     std::shared_ptr<AsyncOperation> operation;
     bool async;
     bool loaded = false;  // an async load has passed one frame boundary at 0.9
@@ -90,13 +92,12 @@ public:
     static void MarkDestroyed(Component& c);
     static void ProcessDelayedDestroys();
     static void ProcessDestroys();
-    static void DestroyAllIn(Scene& scene);
     static void RunStartPass();
     static void RunPhase(std::vector<Component*>& list, void (Component::*callback)());
-    static void ActivateDueScene();
-    // Deep copy of an entity tree into the target scene, not yet woken.
+    static void ActivateDueScenes();
     // Moves an entity and its subtree to another scene (kept, or the parent's scene).
     static void MoveTree(Entity& root, Scene& to);
+    // Deep copy of an entity tree into the target scene, not yet woken.
     static Entity& CopyTree(const Entity& original);
 
     static void IndexAdd(EntityIndex& index, const std::string& key, Entity& e);
@@ -107,6 +108,9 @@ private:
     static void CollectTree(Entity& root, std::vector<Entity*>& out);
     static void Finalize(Component& c);
     static void FreeEntity(Entity& e);
+    static void Disable(Entity& e);
+    static void Unload(Scene& scene);
+    static void Activate(const PendingLoad& load);
 };
 
 }  // namespace eng::detail

@@ -21,6 +21,13 @@ std::vector<std::shared_ptr<RoutineState>>& Live() {
 // Routines started while a pass runs join the list at its end; the current pass does not see them.
 void Resume(RoutineState& r);
 
+// A routine runs only while its component lives on an active entity.
+bool OwnerLive(const RoutineState& r) {
+    const Component* c = r.component.Get();
+    return c != nullptr && !c->IsDestroyed() && c->GetEntity().ActiveInHierarchy() &&
+           !c->GetEntity().IsDestroyed();
+}
+
 void Finish(RoutineState& r) {
     r.done = true;
     if (r.handle) {
@@ -28,7 +35,7 @@ void Finish(RoutineState& r) {
         r.handle = {};
     }
     // A parent waiting for this routine goes on at once, in the same pass.
-    if (auto parent = r.parent.lock(); parent && !parent->done) {
+    if (auto parent = r.parent.lock(); parent && !parent->done && !parent->killed) {
         if (std::get_if<std::shared_ptr<RoutineState>>(&parent->wait) != nullptr) {
             parent->wait = std::monostate{};
             Resume(*parent);
@@ -38,6 +45,10 @@ void Finish(RoutineState& r) {
 
 void Resume(RoutineState& r) {
     if (r.done || r.running) return;
+    if (r.killed || !OwnerLive(r)) {
+        Finish(r);
+        return;
+    }
     r.wait = std::monostate{};
     r.running = true;
     r.handle.resume();
@@ -76,19 +87,25 @@ void RunPass(bool endOfFramePass) {
 
 void Kill(RoutineState& r) {
     if (r.done) return;
-    if (r.running) {
-        r.killed = true;  // the frame is destroyed when the routine next suspends
-        return;
-    }
-    Finish(r);
+    r.killed = true;
+    // A running routine's frame is destroyed when it next suspends.
+    if (!r.running) Finish(r);
 }
 
 template <class Pred>
 void KillWhere(Pred pred) {
-    // Copy first: killing resumes waiting parents, which may start or stop routines.
+    // Copy first: finishing resumes waiting parents, which may start or stop routines. Every
+    // match is marked before any finishes, so a parent stopped along with its child never resumes.
     const auto live = Live();
+    std::vector<std::shared_ptr<RoutineState>> matched;
     for (const auto& r : live) {
-        if (!r->done && pred(*r)) Kill(*r);
+        if (!r->done && !r->killed && pred(*r)) {
+            r->killed = true;
+            matched.push_back(r);
+        }
+    }
+    for (const auto& r : matched) {
+        if (!r->running) Finish(*r);
     }
 }
 
@@ -195,7 +212,7 @@ Promise::WaitAwaiter Promise::await_transform(NextFrame) {
 }
 
 Promise::WaitAwaiter Promise::await_transform(WaitFrames w) {
-    if (w.count <= 0) return {true};
+    if (w.count <= 0) return {!state->killed};
     state->wait = detail::TimeNow().frameCount + w.count;
     return {false};
 }
@@ -206,6 +223,7 @@ Promise::WaitAwaiter Promise::await_transform(WaitForEndOfFrame w) {
 }
 
 Promise::WaitAwaiter Promise::await_transform(WaitUntil w) {
+    if (state->killed) return {false};
     if (!w.condition || w.condition()) return {true};
     state->wait = std::move(w);
     return {false};
@@ -213,13 +231,14 @@ Promise::WaitAwaiter Promise::await_transform(WaitUntil w) {
 
 Promise::WaitAwaiter Promise::await_transform(Routine child) {
     Component* owner = state->component.Get();
-    if (owner == nullptr) return {true};
+    if (state->killed || owner == nullptr) return {false};
     const RoutineRef ref = detail::RoutineScheduler::Start(std::move(child), *owner);
     return await_transform(ref);
 }
 
 Promise::WaitAwaiter Promise::await_transform(const RoutineRef& other) {
     const auto& child = other.State();
+    if (state->killed) return {false};
     if (!child || child->done) return {true};
     child->parent = state->self;
     state->wait = child;

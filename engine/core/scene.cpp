@@ -79,7 +79,7 @@ std::shared_ptr<AsyncOperation> Request(std::optional<size_t> entry, std::string
         return nullptr;
     }
     auto operation = std::make_shared<AsyncOperation>();
-    State().pendingLoads.push_back({*entry, operation, async});
+    State().pendingLoads.push_back({State().registry[*entry], operation, async});
     return operation;
 }
 

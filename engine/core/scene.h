@@ -26,6 +26,9 @@ public:
     bool IsDormant() const { return kind_ == Kind::Templates; }
     // While a scene is built its entities do not wake; they all wake in build order afterwards.
     bool IsBuilding() const { return building_; }
+    // While a scene is replaced by a load its entities get their last callbacks; anything created
+    // in it then is destroyed with it.
+    bool IsUnloading() const { return unloading_; }
     size_t EntityCount() const { return entities_.size(); }
     std::vector<Entity*> RootEntities() const;
     // Every entity, in creation order.
@@ -43,6 +46,7 @@ private:
     int buildIndex_;
     Kind kind_;
     bool building_ = false;
+    bool unloading_ = false;
     std::vector<std::unique_ptr<Entity>> entities_;  // unordered; each entity knows its index
 };
 
@@ -65,14 +69,17 @@ public:
     using Builder = std::function<void(Scene&)>;
     using LoadedCallback = std::function<void(Scene&)>;
 
+    // Registering a name or a build index again replaces the scene registered under it; a load
+    // already asked for still builds the scene it was asked for.
     static void Register(std::string name, int buildIndex, Builder builder);
     static bool IsRegistered(std::string_view name);
-    // Replaces the playing scene at the end of this frame. False (and an error logged) when no
-    // scene has that name or index.
+    // Replaces the playing scene at the end of this frame (asked for while a scene is being
+    // replaced, at the end of the next one). False (and an error logged) when no scene has that
+    // name or index.
     static bool LoadScene(std::string_view name);
     static bool LoadScene(int buildIndex);
-    // Progress goes from 0 to 0.9 while loading; the scene activates at a frame boundary at least
-    // one frame after the request, then the operation reports done. Null when unknown.
+    // Progress is 0 at the request and 0.9 from the next frame boundary; the scene activates at
+    // the boundary after that, then the operation reports done. Null when unknown.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 

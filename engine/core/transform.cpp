@@ -156,6 +156,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("Cannot parent '" + Name() + "' across a template and a playing scene");
         return;
     }
+    // A dying tree is freed as a whole; an entity leaving it would be left half-dead.
+    if (self.IsDestroyed()) {
+        Log::Error("Cannot reparent '" + Name() + "': it is being destroyed");
+        return;
+    }
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -173,6 +178,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkChanged();
     if (parent_ != nullptr && &parent_->GetEntity().GetScene() != &self.GetScene()) {
         detail::Lifecycle::MoveTree(self, parent_->GetEntity().GetScene());
+    }
+    // Joining a dying tree, it dies with it (with its callbacks, at the end of the frame).
+    if (parent_ != nullptr && parent_->GetEntity().IsDestroyed()) {
+        detail::Lifecycle::MarkDestroyed(self);
+        return;
     }
     detail::Lifecycle::RefreshActive(self);
 }
@@ -229,8 +239,12 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::DetachChildren() {
-    while (!children_.empty())
-        children_.back()->SetParent(nullptr, true);
+    if (GetEntity().IsDestroyed()) {
+        Log::Error("Cannot detach the children of '" + Name() + "': it is being destroyed");
+        return;
+    }
+    for (Transform* child : Children())
+        child->SetParent(nullptr, true);
 }
 
 void Transform::RemoveChild(Transform* child) {

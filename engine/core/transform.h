@@ -63,13 +63,16 @@ public:
     void Translate(Vec3 delta, Space space = Space::Self);
 
     Transform* Parent() const { return parent_; }
-    // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    // Re-parents; with worldPositionStays the world pose is kept, else the local one. Refused
+    // (logged) for an entity being destroyed; under a parent being destroyed, the entity is
+    // destroyed with it.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& Children() const { return children_; }
+    // A copy, so reparenting while iterating it visits every child once.
+    std::vector<Transform*> Children() const { return children_; }
     // A child by name, or a path of names separated by '/'; null when absent.
     Transform* Find(std::string_view path) const;
     int SiblingIndex() const;

@@ -1,6 +1,7 @@
 #include "engine/platform/local_game_services.h"
 
 #include <cmath>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/storage/durable_file.h"
+#include "engine/storage/json_guard.h"
 
 namespace eng {
 namespace {
@@ -51,44 +53,74 @@ std::optional<Bytes> FromHex(std::string_view hex) {
     return out;
 }
 
-// The file's object, or the backup's when the file is damaged; nullopt when neither holds one.
-std::optional<json> ReadObject(const std::filesystem::path& file) {
+using NameSet = std::set<std::string, std::less<>>;
+
+// The file's object, or the backup's when the file is missing or damaged (a damaged one is moved
+// aside). A file that cannot be read stops the search and is left alone for the rest of the run,
+// so that nothing newer in it is written over.
+std::optional<json> ReadObject(std::string_view name, NameSet& unwritable) {
+    const std::filesystem::path file = FileOf(name);
     for (const auto& candidate : {file, WithSuffix(file, ".bak")}) {
-        const std::optional<std::string> text = ReadFile(candidate);
-        if (!text) continue;
-        json parsed = json::parse(*text, nullptr, false);
-        if (parsed.is_object()) return parsed;
-        Log::Error(fmt::format("Game services file {} is damaged; it is ignored",
-                               candidate.filename().string()));
+        const FileRead text = ReadFile(candidate);
+        if (text.status == FileRead::Status::Missing) continue;
+        if (text.status == FileRead::Status::Unreadable) {
+            Log::Error(
+                fmt::format("Game services: {}; {} is left as it is this run", text.error, name));
+            unwritable.emplace(name);
+            return std::nullopt;
+        }
+        std::string problem = text.Ok() ? JsonNestingProblem(text.bytes) : text.error;
+        json parsed;
+        if (problem.empty()) {
+            parsed = json::parse(text.bytes, nullptr, false);
+            if (parsed.is_object()) return parsed;
+            problem = "it holds no JSON object";
+        }
+        Log::Error(fmt::format("Game services file {} is damaged: {}",
+                               candidate.filename().string(), problem));
+        if (!KeepDamagedFile(candidate)) {
+            unwritable.emplace(name);
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
 
-bool WriteObject(std::string_view name, const json& object) {
-    return WriteFileDurably(FileOf(name), object.dump());
+bool WriteObject(std::string_view name, const json& object, const NameSet& unwritable) {
+    if (unwritable.contains(name)) return false;
+    std::string text;
+    try {
+        text = object.dump();
+    } catch (const json::type_error& e) {
+        Log::Error(fmt::format("Game services: {} not stored: {}", name, e.what()));
+        return false;
+    }
+    const WriteResult result = WriteFileDurably(FileOf(name), text);
+    if (!result.Ok()) Log::Error(result.error);
+    return result.Ok();
 }
 
-AchievementTable LoadAchievements() {
+AchievementTable LoadAchievements(NameSet& unwritable) {
     AchievementTable table;
-    const std::optional<json> file = ReadObject(FileOf("achievements.json"));
+    const std::optional<json> file = ReadObject("achievements.json", unwritable);
     if (!file) return table;
-    for (const auto& [id, value] : file->items()) {
-        if (value.is_number()) table[id] = value.get<double>();
+    for (auto it = file->begin(); it != file->end(); ++it) {
+        if (it->is_number()) table[it.key()] = it->get<double>();
     }
     return table;
 }
 
-std::map<std::string, Bytes, std::less<>> LoadCloud() {
+std::map<std::string, Bytes, std::less<>> LoadCloud(NameSet& unwritable) {
     std::map<std::string, Bytes, std::less<>> entries;
-    const std::optional<json> file = ReadObject(FileOf("cloud.json"));
+    const std::optional<json> file = ReadObject("cloud.json", unwritable);
     if (!file) return entries;
-    for (const auto& [key, value] : file->items()) {
+    for (auto it = file->begin(); it != file->end(); ++it) {
         std::optional<Bytes> bytes =
-            value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
+            it->is_string() ? FromHex(it->get_ref<const std::string&>()) : std::nullopt;
         if (bytes) {
-            entries[key] = std::move(*bytes);
+            entries[it.key()] = std::move(*bytes);
         } else {
-            Log::Error(fmt::format("Cloud entry '{}' is damaged; it is ignored", key));
+            Log::Error(fmt::format("Cloud entry '{}' is damaged; it is ignored", it.key()));
         }
     }
     return entries;
@@ -117,12 +149,13 @@ std::filesystem::path LocalGameServices::Folder() {
 
 void LocalGameServices::SignIn() {
     std::string name = defaultName_;
-    const std::optional<json> profile = ReadObject(FileOf("profile.json"));
+    unwritable_.clear();
+    const std::optional<json> profile = ReadObject("profile.json", unwritable_);
     const bool hasName =
         profile && profile->contains("displayName") && (*profile)["displayName"].is_string();
     if (hasName) {
         name = (*profile)["displayName"].get<std::string>();
-    } else if (!WriteObject("profile.json", json{{"displayName", name}})) {
+    } else if (!WriteObject("profile.json", json{{"displayName", name}}, unwritable_)) {
         Post([this] {
             AuthStatusChanged.Raise(AuthResult{}, std::string("Cannot store the profile"));
         });
@@ -131,8 +164,8 @@ void LocalGameServices::SignIn() {
     Post([this, name] {
         signedIn_ = true;
         displayName_ = name;
-        achievements_ = LoadAchievements();
-        cloud_ = LoadCloud();
+        achievements_ = LoadAchievements(unwritable_);
+        cloud_ = LoadCloud(unwritable_);
         AuthStatusChanged.Raise(AuthResult{AuthStatus::SignedIn, name}, std::string());
         CloudUserChanged.Raise(name, std::string());
     });
@@ -148,12 +181,16 @@ void LocalGameServices::ReportAchievement(std::string_view id, double percent,
         if (done) Post([done, result = std::move(result)] { done(result); });
     };
     if (!signedIn_) return answer({false, std::string(kNotSignedIn)});
-    if (id.empty() || std::isnan(percent)) return answer({false, "Not a valid achievement report"});
+    // The file keeps numbers only, so a percentage without a value cannot be stored.
+    if (id.empty() || !std::isfinite(percent)) {
+        return answer({false, "Not a valid achievement report"});
+    }
     const AchievementTable before = achievements_;
     double& stored = achievements_[std::string(id)];
     // Progress is kept at its best; a lower report does not take it back.
     stored = before.contains(id) ? std::max(stored, percent) : percent;
-    if (!WriteObject("achievements.json", ToObject(achievements_, [](double p) { return p; }))) {
+    if (!WriteObject("achievements.json", ToObject(achievements_, [](double p) { return p; }),
+                     unwritable_)) {
         achievements_ = before;
         return answer({false, "Cannot store the achievement"});
     }
@@ -172,7 +209,8 @@ void LocalGameServices::SetCloudBytes(std::string_view key, const Bytes& value) 
     if (!signedIn_) return;
     const auto before = cloud_;
     cloud_[std::string(key)] = value;
-    if (!WriteObject("cloud.json", ToObject(cloud_, [](const Bytes& b) { return ToHex(b); }))) {
+    if (!WriteObject("cloud.json", ToObject(cloud_, [](const Bytes& b) { return ToHex(b); }),
+                     unwritable_)) {
         Log::Error(fmt::format("Cloud entry '{}' could not be stored", key));
         cloud_ = before;
     }
@@ -192,7 +230,7 @@ void LocalGameServices::Synchronize() {
         });
         return;
     }
-    auto stored = LoadCloud();
+    auto stored = LoadCloud(unwritable_);
     std::vector<std::string> changed;
     for (const auto& [key, bytes] : stored) {
         const auto it = cloud_.find(key);

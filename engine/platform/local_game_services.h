@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/platform/game_services.h"
@@ -12,7 +13,8 @@ namespace eng {
 // (display name), achievements with the highest percentage reported for each, and the cloud
 // entries as byte arrays. Every change is written durably before its answer is posted; a change
 // that cannot be written is undone and answered with a failure. Signing in creates the profile
-// with `defaultName` the first time.
+// with `defaultName` the first time. A damaged file is moved aside and its backup used; a file
+// that cannot be read is left alone and nothing is written over it until the next sign-in.
 class LocalGameServices : public GameServices {
 public:
     explicit LocalGameServices(std::string defaultName = "Player");
@@ -39,6 +41,8 @@ private:
     std::string displayName_;
     AchievementTable achievements_;
     std::map<std::string, Bytes, std::less<>> cloud_;
+    // Files found unreadable at sign-in: left alone, never written over, for the rest of the run.
+    std::set<std::string, std::less<>> unwritable_;
     bool signedIn_ = false;
 };
 

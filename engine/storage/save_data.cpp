@@ -1,67 +1,52 @@
 #include "engine/storage/save_data.h"
 
-#include <string>
-
-#include <fmt/format.h>
-
-#include "engine/core/log.h"
-#include "engine/storage/store_file.h"
+#include "engine/storage/save_data_records.h"
 
 namespace eng {
-namespace {
-
-detail::StoreFile& Store() {
-    static detail::StoreFile store("save", "SaveData.dxq");
-    return store;
-}
-
-}  // namespace
 
 namespace detail {
 
-void SaveValue(std::string_view key, std::string_view tag, nlohmann::json value) {
-    Store().Put(key, tag, std::move(value));
-}
-
-const nlohmann::json* FindValue(std::string_view key, std::string_view tag) {
-    const StoreFile::Lookup found = Store().Get(key, tag);
-    if (found.wrong_type) WarnWrongType(key, tag);
-    return found.value;
-}
-
-void WarnWrongType(std::string_view key, std::string_view tag) {
-    Log::Warning(
-        fmt::format("SaveData: \"{}\" was not saved as {}; loading the default", key, tag));
+StoreFile& SaveDataStore() {
+    static StoreFile store("SaveData", "save", "SaveData.dxq");
+    return store;
 }
 
 }  // namespace detail
 
+#define OVT_SAVE_DATA_INSTANTIATE(T)                                                       \
+    template bool SaveData::Save<T>(std::string_view, const T&);                           \
+    template T SaveData::Load<T>(std::string_view, const T&);                              \
+    template bool SaveData::Save<std::vector<T>>(std::string_view, const std::vector<T>&); \
+    template std::vector<T> SaveData::Load<std::vector<T>>(std::string_view, const std::vector<T>&);
+OVT_SAVE_DATA_BUILTIN_TYPES(OVT_SAVE_DATA_INSTANTIATE)
+#undef OVT_SAVE_DATA_INSTANTIATE
+
 bool SaveData::Exists(std::string_view key) {
-    return Store().Has(key);
+    return detail::SaveDataStore().Has(key);
 }
-void SaveData::DeleteKey(std::string_view key) {
-    Store().Erase(key);
+bool SaveData::DeleteKey(std::string_view key) {
+    return detail::SaveDataStore().Erase(key);
 }
-void SaveData::DeleteAll() {
-    Store().Clear();
+bool SaveData::DeleteAll() {
+    return detail::SaveDataStore().Clear();
 }
 
 std::vector<uint8_t> SaveData::ReadAllBytes() {
-    const std::optional<std::string> bytes = Store().RawBytes();
+    const std::optional<std::string> bytes = detail::SaveDataStore().RawBytes();
     if (!bytes) return {};
     return {bytes->begin(), bytes->end()};
 }
 
 bool SaveData::WriteAllBytes(std::span<const uint8_t> bytes) {
-    return Store().ReplaceRaw(
+    return detail::SaveDataStore().ReplaceRaw(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void SaveData::Reset() {
-    Store().Reset();
+    detail::SaveDataStore().Reset();
 }
 std::filesystem::path SaveData::FilePath() {
-    return Store().Path();
+    return detail::SaveDataStore().Path();
 }
 
 }  // namespace eng

@@ -2,57 +2,38 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/storage/value_codec.h"
-
 namespace eng {
-namespace detail {
-
-// The untyped core of the save file, behind the typed API of SaveData.
-void SaveValue(std::string_view key, std::string_view tag, nlohmann::json value);
-// The value under `key` when it was saved with `tag`; null when the key is missing, or (with a
-// warning) when it was saved as another type.
-const nlohmann::json* FindValue(std::string_view key, std::string_view tag);
-void WarnWrongType(std::string_view key, std::string_view tag);
-
-}  // namespace detail
 
 // The save file "SaveData.dxq" in the data folder: typed values by key. T is bool, int, int64_t,
-// float, double, std::string, a record with nlohmann to_json/from_json, or a std::vector of
-// those. Every change is on disk before the call returns. A missing key, or a key saved as another
-// type, loads as the default.
+// float, double, std::string, a record, or a std::vector of those. Every change is on disk before
+// the call returns. A missing key, a key saved as another type, or a stored value that does not
+// fit T (a number out of range, a fraction for an integer) loads as the default, all but the
+// missing key with a warning.
+//
+// The built-in types are compiled in the store. A record is a struct with nlohmann to_json and
+// from_json; its source includes "engine/storage/save_data_records.h" to save and load it, so
+// this header stays free of the JSON library.
+//
+// Every mutating call returns whether the change is on disk. A change that failed to write stays
+// in memory for the rest of the run and goes out with the next write that succeeds; the first
+// failure is logged. Progress that must not be lost is saved with the result checked.
 class SaveData {
 public:
     template <class T>
-    static void Save(std::string_view key, const T& value) {
-        detail::SaveValue(key, detail::TagOf<T>(), detail::Encode(value));
-    }
-
+    static bool Save(std::string_view key, const T& value);
     template <class T>
-    static T Load(std::string_view key, const T& def = T{}) {
-        const std::string tag = detail::TagOf<T>();
-        const nlohmann::json* value = detail::FindValue(key, tag);
-        if (value == nullptr) return def;
-        std::optional<T> decoded = detail::Decode<T>(*value);
-        if (!decoded) {
-            detail::WarnWrongType(key, tag);
-            return def;
-        }
-        return std::move(*decoded);
-    }
+    static T Load(std::string_view key, const T& def = T{});
 
     static bool Exists(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
 
-    // The file exactly as on disk; empty when there is none.
+    // The file exactly as on disk; empty when there is none or it cannot be read.
     static std::vector<uint8_t> ReadAllBytes();
     // Replaces the file with `bytes` and reloads it. Bytes that are not a valid save file are
     // refused (logged, false) and the current save is kept.
@@ -62,5 +43,16 @@ public:
     static void Reset();
     static std::filesystem::path FilePath();
 };
+
+// The built-in types, each alone and as a list, compiled once in save_data.cpp.
+#define OVT_SAVE_DATA_BUILTIN_TYPES(X) X(bool) X(int) X(int64_t) X(float) X(double) X(std::string)
+#define OVT_SAVE_DATA_EXTERN(T)                                                                   \
+    extern template bool SaveData::Save<T>(std::string_view, const T&);                           \
+    extern template T SaveData::Load<T>(std::string_view, const T&);                              \
+    extern template bool SaveData::Save<std::vector<T>>(std::string_view, const std::vector<T>&); \
+    extern template std::vector<T> SaveData::Load<std::vector<T>>(std::string_view,               \
+                                                                  const std::vector<T>&);
+OVT_SAVE_DATA_BUILTIN_TYPES(OVT_SAVE_DATA_EXTERN)
+#undef OVT_SAVE_DATA_EXTERN
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "engine/storage/store_file.h"
 
 #include <cstdint>
-#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -9,9 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/storage/durable_file.h"
+#include "engine/storage/json_guard.h"
 
 namespace eng::detail {
 namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
 
 constexpr int kVersion = 1;
 
@@ -25,13 +28,18 @@ std::string Checksum(std::string_view text) {
     return fmt::format("{:016x}", hash);
 }
 
-bool IsString(const nlohmann::json& doc, std::string_view key, std::string_view expected) {
+bool IsString(const json& doc, std::string_view key, std::string_view expected) {
     const auto it = doc.find(key);
     return it != doc.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
 }
 
+// Parsed text is valid UTF-8, so this never replaces anything; it only rules out a throw.
+std::string Dump(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // Empty when `doc` is a sound file of this store; else what is wrong with it.
-std::string ProblemWith(const nlohmann::json& doc, std::string_view kind) {
+std::string ProblemWith(const json& doc, std::string_view kind) {
     if (doc.is_discarded()) return "it is not valid JSON";
     if (!doc.is_object()) return "it is not a JSON object";
     if (!IsString(doc, "store", kind)) return fmt::format("it is not a {} file", kind);
@@ -39,67 +47,68 @@ std::string ProblemWith(const nlohmann::json& doc, std::string_view kind) {
     if (version == doc.end() || *version != kVersion) return "its version is unknown";
     const auto values = doc.find("values");
     if (values == doc.end() || !values->is_object()) return "it has no values";
-    if (!IsString(doc, "checksum", Checksum(values->dump()))) {
+    if (!IsString(doc, "checksum", Checksum(Dump(*values)))) {
         return "its checksum does not match (truncated or altered)";
     }
     return {};
 }
 
-// The user's damaged file is never deleted: it is renamed so that it can still be looked at.
-void MoveAside(const std::filesystem::path& file) {
-    const std::filesystem::path aside = WithSuffix(file, ".corrupt");
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        Log::Error(fmt::format("Cannot move {} aside: {}", file.string(), ec.message()));
-    } else {
-        Log::Error(fmt::format("Kept the damaged {} as {}", file.string(), aside.string()));
-    }
+std::string Shortened(const json& value) {
+    constexpr size_t kShown = 60;
+    std::string text = Dump(value);
+    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    return text;
 }
 
 }  // namespace
 
-StoreFile::StoreFile(std::string kind, std::string file_name)
-    : kind_(std::move(kind)), file_name_(std::move(file_name)) {}
+StoreFile::StoreFile(std::string label, std::string kind, std::string file_name)
+    : label_(std::move(label)), kind_(std::move(kind)), file_name_(std::move(file_name)) {}
 
-std::filesystem::path StoreFile::Path() const {
+fs::path StoreFile::Path() const {
     return Paths::DataDir() / file_name_;
 }
 
-StoreFile::Lookup StoreFile::Get(std::string_view key, std::string_view tag) {
-    const nlohmann::json& values = Values();
+const json* StoreFile::Find(std::string_view key, std::string_view tag) {
+    const json& values = Values();
     const auto entry = values.find(key);
-    if (entry == values.end()) return {};
+    if (entry == values.end()) return nullptr;
     const auto value = entry->find("value");
-    if (value == entry->end() || !IsString(*entry, "type", tag)) return {nullptr, true};
-    return {&*value, false};
+    if (value == entry->end() || !IsString(*entry, "type", tag)) {
+        Log::Warning(
+            fmt::format("{}: \"{}\" was not saved as {}; loading the default", label_, key, tag));
+        return nullptr;
+    }
+    return &*value;
+}
+
+void StoreFile::WarnUnfit(std::string_view key, std::string_view tag, const json& value) const {
+    Log::Warning(fmt::format("{}: \"{}\" holds {}, which is not a valid {}; loading the default",
+                             label_, key, Shortened(value), tag));
+}
+
+void StoreFile::RefuseRecord(std::string_view key, std::string_view problem) const {
+    Log::Error(
+        fmt::format("{}: refused to save \"{}\": the record holds {}", label_, key, problem));
 }
 
 bool StoreFile::Has(std::string_view key) {
     return Values().contains(key);
 }
 
-bool StoreFile::Put(std::string_view key, std::string_view tag, nlohmann::json value) {
-    nlohmann::json entry = {{"type", tag}, {"value", std::move(value)}};
-    try {
-        // JSON holds only UTF-8 text; finding out now keeps a bad key or value out of the store.
-        [[maybe_unused]] const std::string checked = nlohmann::json(key).dump() + entry.dump();
-    } catch (const nlohmann::json::type_error& e) {
-        Log::Error(fmt::format("Cannot store a value in {}: {}", Path().string(), e.what()));
-        return false;
-    }
-    Values()[std::string(key)] = std::move(entry);
-    return Persist();
+bool StoreFile::Put(std::string_view key, std::string_view tag, json value) {
+    return Change([&](json& values) {
+        values[std::string(key)] = json{{"type", tag}, {"value", std::move(value)}};
+    });
 }
 
 bool StoreFile::Erase(std::string_view key) {
-    if (Values().erase(std::string(key)) == 0) return true;
-    return Persist();
+    if (!Values().contains(key)) return true;
+    return Change([&](json& values) { values.erase(std::string(key)); });
 }
 
 bool StoreFile::Clear() {
-    Values() = nlohmann::json::object();
-    return Persist();
+    return Change([](json& values) { values = json::object(); });
 }
 
 bool StoreFile::Flush() {
@@ -109,84 +118,176 @@ bool StoreFile::Flush() {
 
 std::optional<std::string> StoreFile::RawBytes() {
     Flush();
-    return ReadFile(loaded_from_);
+    FileRead file = ReadFile(loaded_from_);
+    if (!file.Ok()) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 bool StoreFile::ReplaceRaw(std::string_view bytes) {
     // Loading first repairs a damaged current file, so the backup taken below is a good one.
     Values();
-    std::string problem;
-    std::optional<nlohmann::json> values = Parse(bytes, problem);
-    if (!values) {
+    json values;
+    if (const std::string problem = Parse(bytes, values); !problem.empty()) {
         Log::Error(
             fmt::format("Refused to replace {} with bytes that are not a {} file ({}); "
                         "kept the current file",
                         loaded_from_.string(), kind_, problem));
         return false;
     }
-    if (!WriteFileDurably(loaded_from_, bytes)) return false;
-    values_ = std::move(values);
-    dirty_ = false;
-    return true;
+    if (!read_only_.empty()) {
+        Log::Error(fmt::format("Refused to replace {}: {}", loaded_from_.string(), read_only_));
+        return false;
+    }
+    const WriteResult result = WriteFileDurably(loaded_from_, bytes);
+    if (result.renamed) {
+        values_ = std::move(values);
+        dirty_ = false;
+    }
+    if (!result.Ok()) Log::Error(result.error);
+    return result.Ok();
 }
 
 void StoreFile::Reset() {
     values_.reset();
     loaded_from_.clear();
     dirty_ = false;
+    read_only_.clear();
+    failure_logged_ = false;
 }
 
-nlohmann::json& StoreFile::Values() {
+json& StoreFile::Values() {
     // Keyed by path, so that a change of data folder never writes one folder's values into another.
-    const std::filesystem::path file = Path();
+    const fs::path file = Path();
     if (!values_ || file != loaded_from_) {
+        Reset();
         loaded_from_ = file;
-        dirty_ = false;
         values_ = LoadValues(file);
     }
     return *values_;
 }
 
-nlohmann::json StoreFile::LoadValues(const std::filesystem::path& file) {
-    std::string problem;
-    const std::optional<std::string> bytes = ReadFile(file);
-    if (bytes) {
-        if (std::optional<nlohmann::json> values = Parse(*bytes, problem))
-            return std::move(*values);
-        Log::Error(fmt::format("{} is damaged: {}", file.string(), problem));
+json StoreFile::LoadValues(const fs::path& file) {
+    const auto readOnly = [&](const std::string& why) {
+        read_only_ = fmt::format(
+            "{}; {} and its backup are left as they are and nothing is "
+            "saved to them this run",
+            why, file.filename().string());
+        Log::Error(fmt::format("{}: {}", label_, read_only_));
+    };
+    const FileRead current = ReadFile(file);
+    if (current.status == FileRead::Status::Unreadable) {
+        readOnly(current.error);
+        return json::object();
     }
-    const std::filesystem::path bak = WithSuffix(file, ".bak");
-    const std::optional<std::string> backup = ReadFile(bak);
-    std::optional<nlohmann::json> restored;
-    if (backup) {
-        restored = Parse(*backup, problem);
-        if (!restored)
+    if (current.Ok()) {
+        json values;
+        const std::string problem = Parse(current.bytes, values);
+        if (problem.empty()) return values;
+        Log::Error(fmt::format("{} is damaged: {}", file.string(), problem));
+    } else if (current.status == FileRead::Status::TooLarge) {
+        Log::Error(fmt::format("{} is damaged: {}", file.string(), current.error));
+    }
+
+    const fs::path bak = WithSuffix(file, ".bak");
+    const FileRead backup = ReadFile(bak);
+    if (backup.status == FileRead::Status::Unreadable) {
+        readOnly(backup.error);
+        return json::object();
+    }
+    std::optional<json> restored;
+    if (backup.Ok()) {
+        json values;
+        if (const std::string problem = Parse(backup.bytes, values); problem.empty()) {
+            restored = std::move(values);
+        } else {
             Log::Error(fmt::format("The backup {} is damaged: {}", bak.string(), problem));
+        }
+    } else if (backup.status == FileRead::Status::TooLarge) {
+        Log::Error(fmt::format("The backup {} is damaged: {}", bak.string(), backup.error));
     }
     // Moved before rewriting, so that the rewrite does not make the damaged file the backup.
-    if (bytes) MoveAside(file);
-    if (!restored) return nlohmann::json::object();
+    const bool fileDamaged = current.status != FileRead::Status::Missing;
+    const bool backupDamaged = backup.status != FileRead::Status::Missing && !restored;
+    if ((fileDamaged && !KeepDamagedFile(file)) || (backupDamaged && !KeepDamagedFile(bak))) {
+        readOnly("a damaged file could not be moved aside");
+        return restored.value_or(json::object());
+    }
+    if (!restored) return json::object();
     Log::Warning(fmt::format("Restored {} from {}", file.string(), bak.string()));
-    dirty_ = !WriteFileDurably(file, *backup);
+    const WriteResult result = WriteFileDurably(file, backup.bytes);
+    dirty_ = !result.Ok();
+    if (!result.Ok()) Report(result.error);
     return std::move(*restored);
 }
 
-std::optional<nlohmann::json> StoreFile::Parse(std::string_view bytes, std::string& problem) const {
-    nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-    problem = bytes.empty() ? "the file is empty" : ProblemWith(doc, kind_);
-    if (!problem.empty()) return std::nullopt;
-    return std::move(doc["values"]);
+std::string StoreFile::Parse(std::string_view bytes, json& values) const {
+    if (bytes.empty()) return "the file is empty";
+    if (bytes.size() > kMaxFileBytes)
+        return fmt::format("it is larger than {} bytes", kMaxFileBytes);
+    if (std::string problem = JsonNestingProblem(bytes); !problem.empty()) return problem;
+    json doc = json::parse(bytes, nullptr, false);
+    if (std::string problem = ProblemWith(doc, kind_); !problem.empty()) return problem;
+    values = std::move(doc["values"]);
+    return {};
 }
 
-std::string StoreFile::Serialize(const nlohmann::json& values) const {
-    const std::string body = values.dump();
-    return fmt::format("{{\"store\":{},\"version\":{},\"checksum\":\"{}\",\"values\":{}}}\n",
-                       nlohmann::json(kind_).dump(), kVersion, Checksum(body), body);
+std::string StoreFile::Serialize(const json& values, std::string& out) const {
+    std::string body;
+    try {
+        body = values.dump();
+    } catch (const json::type_error& e) {
+        return fmt::format("it holds text that is not UTF-8 ({})", e.what());
+    }
+    out = fmt::format("{{\"store\":{},\"version\":{},\"checksum\":\"{}\",\"values\":{}}}\n",
+                      json(kind_).dump(), kVersion, Checksum(body), body);
+    if (out.size() > kMaxFileBytes) {
+        return fmt::format("the file would grow past {} bytes", kMaxFileBytes);
+    }
+    if (!JsonNestingProblem(out).empty()) {
+        return fmt::format("the values would nest deeper than {} levels", kMaxJsonDepth);
+    }
+    return {};
+}
+
+template <class F>
+bool StoreFile::Change(F&& change) {
+    json& values = Values();
+    json before = values;
+    change(values);
+    std::string text;
+    if (const std::string problem = Serialize(values, text); !problem.empty()) {
+        values = std::move(before);
+        Log::Error(fmt::format("{}: refused a change to {}: {}", label_,
+                               loaded_from_.filename().string(), problem));
+        return false;
+    }
+    if (!read_only_.empty()) {
+        dirty_ = true;
+        return false;
+    }
+    const WriteResult result = WriteFileDurably(loaded_from_, text);
+    dirty_ = !result.Ok();
+    if (!result.Ok()) return Report(result.error);
+    if (failure_logged_) {
+        Log::Info(fmt::format("{}: {} is saved again", label_, loaded_from_.filename().string()));
+        failure_logged_ = false;
+    }
+    return true;
 }
 
 bool StoreFile::Persist() {
-    dirty_ = !WriteFileDurably(loaded_from_, Serialize(*values_));
-    return !dirty_;
+    return Change([](json&) {});
+}
+
+bool StoreFile::Report(const std::string& error) {
+    if (!failure_logged_) {
+        Log::Error(
+            fmt::format("{} ({} keeps the change in memory and saves it with the next write "
+                        "that succeeds)",
+                        error, label_));
+        failure_logged_ = true;
+    }
+    return false;
 }
 
 }  // namespace eng::detail

@@ -7,26 +7,35 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/value_codec.h"
+
 namespace eng::detail {
 
 // One store's file in the data folder and its in-memory copy: typed entries by key, loaded on
 // first use, written through durably on every change, recovered from the backup when damaged.
 // On disk: {"store":<kind>,"version":1,"checksum":<of values>,"values":{key:{"type","value"}}}.
+//
+// A file that cannot be read (a read error, no permission) is never taken for a missing one: the
+// store then leaves the file and its backup alone for the rest of the run and saves nothing.
 class StoreFile {
 public:
-    StoreFile(std::string kind, std::string file_name);
+    // `label` names the store in the log ("SaveData"), `kind` in the file ("save").
+    StoreFile(std::string label, std::string kind, std::string file_name);
 
     std::filesystem::path Path() const;
 
-    struct Lookup {
-        const nlohmann::json* value = nullptr;  // set when the key holds the asked type
-        bool wrong_type = false;                // the key exists with another type
-    };
-    Lookup Get(std::string_view key, std::string_view tag);
+    // The value under `key` when it was stored with `tag`; null when the key is missing, or (with
+    // a warning naming the key) when it was stored as another type.
+    const nlohmann::json* Find(std::string_view key, std::string_view tag);
+    // Logs that the value under `key` does not fit the asked type and the default is used.
+    void WarnUnfit(std::string_view key, std::string_view tag, const nlohmann::json& value) const;
+    void RefuseRecord(std::string_view key, std::string_view problem) const;
     bool Has(std::string_view key);
 
-    // Each returns false, with a logged error, when the change could not be written; the change
-    // stays in memory and is written with the next successful write.
+    // Each returns false when the change is not on disk. A change that can never be written (text
+    // that is not UTF-8, a file past the size or nesting limit) is refused and undone; one that
+    // failed to write stays in memory and goes out with the next successful write. The first
+    // failure is logged with its reason; the ones after it, until a write succeeds, are not.
     bool Put(std::string_view key, std::string_view tag, nlohmann::json value);
     bool Erase(std::string_view key);
     bool Clear();
@@ -42,18 +51,60 @@ public:
     // Forgets the in-memory copy; the next call reads the file again.
     void Reset();
 
+    // Why the bytes are not a sound file of this store (empty when they are); `values` gets the
+    // stored values when they are. Size and nesting are checked before anything is parsed.
+    std::string Parse(std::string_view bytes, nlohmann::json& values) const;
+    // The whole file for `values` into `out`; else why it cannot be written (not UTF-8, past the
+    // size or nesting limit).
+    std::string Serialize(const nlohmann::json& values, std::string& out) const;
+
 private:
     nlohmann::json& Values();
     nlohmann::json LoadValues(const std::filesystem::path& file);
-    std::optional<nlohmann::json> Parse(std::string_view bytes, std::string& problem) const;
-    std::string Serialize(const nlohmann::json& values) const;
+    // Applies `change` to the values and writes them.
+    template <class F>
+    bool Change(F&& change);
     bool Persist();
+    // Logs the first failure of a run of failed writes; always false.
+    bool Report(const std::string& error);
 
+    std::string label_;
     std::string kind_;
     std::string file_name_;
     std::filesystem::path loaded_from_;
     std::optional<nlohmann::json> values_;
     bool dirty_ = false;
+    // Set when the file or its backup could not be read: nothing is written this run.
+    std::string read_only_;
+    bool failure_logged_ = false;
 };
+
+// The value under `key` as a T; `def` (with a warning) when it is missing, stored as another
+// type, or does not fit a T.
+template <class T>
+T LoadAs(StoreFile& store, std::string_view key, T def) {
+    const std::string tag = TagOf<T>();
+    const nlohmann::json* value = store.Find(key, tag);
+    if (value == nullptr) return def;
+    std::optional<T> decoded = Decode<T>(*value);
+    if (!decoded) {
+        store.WarnUnfit(key, tag, *value);
+        return def;
+    }
+    return std::move(*decoded);
+}
+
+template <class T>
+bool StoreAs(StoreFile& store, std::string_view key, const T& value) {
+    nlohmann::json encoded = Encode(value);
+    if constexpr (HoldsRecord<T>()) {
+        // What could not be loaded again is not saved.
+        if (const std::string problem = RecordNumbersProblem(encoded); !problem.empty()) {
+            store.RefuseRecord(key, problem);
+            return false;
+        }
+    }
+    return store.Put(key, TagOf<T>(), std::move(encoded));
+}
 
 }  // namespace eng::detail

@@ -17,8 +17,8 @@ void Visit(const Canvas& canvas, const Transform& t, std::vector<UiDrawItem>& ou
             out.push_back({&canvas, graphic, graphic->ScreenRect()});
         }
     }
-    for (const Transform* child : t.Children())
-        Visit(canvas, *child, out);
+    for (int i = 0; i < t.ChildCount(); ++i)
+        Visit(canvas, t.GetChild(i), out);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 
 namespace Vrek {
@@ -15,6 +17,25 @@ public:
     virtual void SetDifficulty(AiDifficulty difficulty) = 0;
 };
 
-class PlayerInputControl : public eng::Component {};
+class PlayerInputControl : public eng::Component {
+public:
+    // True while the engine has stalled after a hard hit; the HUD says so.
+    virtual bool CarStalled() const { return false; }
+};
+
+// The camera controls of the input device in use, read by the race cameras. The input manager
+// derives from this; a device without camera controls gives none.
+class CameraControlSource : public eng::Component {
+public:
+    struct CameraControls {
+        bool switchCamera = false;  // pressed this frame
+        bool lookLeft = false;      // held
+        bool lookRight = false;
+        bool lookBack = false;
+        float orbitX = 0;
+        float orbitY = 0;
+    };
+    virtual std::optional<CameraControls> ReadCameraControls() const = 0;
+};
 
 }  // namespace Vrek

@@ -16,7 +16,6 @@
 #include "game/common/setup_hooks.h"
 #include "game/race/data_loader.h"
 #include "game/race/race_ui.h"
-#include "game/race/start_light_control.h"
 #include "game/race/statistics.h"
 #include "game/vehicles/audio/sound_manager.h"
 
@@ -77,7 +76,7 @@ void RaceManager::Start() {
     racerList.clear();
     championshipList.clear();
     ApplyRaceTypeSetup();
-    if (StartLightControl* lights = StartLightControl::instance.Get()) lights->StartLightsOff();
+    // The start lights light themselves red for the grid; the countdown switches them off.
     SpawnField();
     allRacers.clear();
     for (Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>())

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/handle.h"
+#include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "game/common/car_control.h"
 #include "game/race/race_types.h"
@@ -152,6 +153,14 @@ public:
 
     // Start (race_manager_start.cpp).
     void StartTheRace();
+    // The start countdown; a second one (a double press on the grid) ends at once.
+    eng::Routine Countdown(float delay);
+    // Hands control to every car at "GO".
+    void StartRace();
+    eng::Routine GridBlockTimer();
+    // The resume countdown after a pause, in real seconds.
+    eng::Routine CountdownAfterPause();
+    static eng::Routine WaitForRealSeconds(float seconds);
 
     // Stoppages and knock-outs (race_manager_stoppages.cpp).
     void RedLightsStart();
@@ -184,6 +193,12 @@ private:
 
     void ApplyDerbyPaths();
     void SpawnField();
+
+    // Start helpers (race_manager_start.cpp).
+    void CountdownStep();
+    void Go();
+
+    bool countdownBegun_ = false;
 };
 
 }  // namespace Vrek

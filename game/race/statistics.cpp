@@ -42,7 +42,7 @@ bool IsFinishLine(const eng::Collider& other) {
 }
 
 void ShowRaceInfo(const std::string& text, float seconds) {
-    if (RaceUI* ui = RaceUI::instance.Get()) ui->RaceInfo(text, seconds, eng::Color::White());
+    if (RaceUI* ui = RaceUI::instance.Get()) ui->ShowRaceInfo(text, seconds, eng::Color::White());
 }
 
 template <class T>

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
-#include "engine/storage/save_data.h"
+#include "engine/storage/save_data_records.h"
 #include "game/shell/credits.h"
 
 int PlayerInfo::startingCurrency = PlayerInfo::kStartingCurrency;

@@ -37,6 +37,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowSettings& settings) {
 
 SdlBackend::~SdlBackend() {
     // GL objects go while the context lives; the window goes last.
+    if (inFlight_ != nullptr) glDeleteSync(inFlight_);
     ui_.reset();
     scene_.reset();
 }
@@ -123,6 +124,22 @@ void SdlBackend::Draw() {
     scene_->Draw(w, h, ui_->FontFor3dText());
     ui_->Draw(w, h, scene_->Textures(), input_->Pointer());
     lastDrawSeconds_ = Seconds(start, SDL_GetPerformanceCounter());
+    KeepOneFrameInFlight();
+}
+
+// A window's swap holds the game to the frames the display can show. Drawing offscreen (SDL's
+// offscreen driver: screenshots, the render tests) has no such swap, so a software GL would queue
+// every frame's commands and buffers without end, over a megabyte a frame. Waiting for the
+// previous frame before going on bounds that queue to one frame everywhere; behind a real swap
+// the wait is already over.
+void SdlBackend::KeepOneFrameInFlight() {
+    constexpr GLuint64 kMostNanoseconds = 1'000'000'000;
+    if (inFlight_ != nullptr) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kMostNanoseconds);
+        glDeleteSync(inFlight_);
+    }
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 void SdlBackend::Pace(uint64_t frameStart) const {

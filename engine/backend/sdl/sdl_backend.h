@@ -49,6 +49,7 @@ private:
     // Holds the frame to the game's target rate, or to the display's when vertical sync was asked
     // for but is not available; vertical sync itself waits in the swap.
     void Pace(uint64_t frameStart) const;
+    void KeepOneFrameInFlight();
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SceneRenderer> scene_;
@@ -61,6 +62,7 @@ private:
     bool vsyncActive_ = false;
     int clockPacedRate_ = 0;
     double lastDrawSeconds_ = 0;
+    GLsync inFlight_ = nullptr;  // the fence of the frame drawn last
 };
 
 }  // namespace eng

@@ -19,6 +19,7 @@
 #include "game/race/statistics.h"
 #include "game/race/transforms_below.h"
 #include "game/race/waypoint_circuit.h"
+#include "game/vehicles/camera/camera_manager.h"
 
 namespace content {
 namespace {
@@ -159,7 +160,11 @@ TEST_F(RaceContentTest, EveryTrackSceneShowsItsFieldInTeamColours) {
         SCOPED_TRACE(scene);
         ASSERT_TRUE(eng::SceneManager::LoadScene(scene));
         RunFrames(2);
-        const eng::Camera* camera = eng::Camera::Main();
+        // The grid camera keeps the whole field in view (the race itself is already counting
+        // down behind the player's car).
+        const Vrek::CameraManager* cameras = Vrek::CameraManager::instance.Get();
+        ASSERT_NE(cameras, nullptr);
+        const eng::Camera* camera = cameras->startingGridCamera.Get();
         ASSERT_NE(camera, nullptr);
         std::map<std::string, std::set<const eng::Material*>> paints;  // by team code
         const auto field = eng::Entity::FindObjectsOfType<Statistics>();

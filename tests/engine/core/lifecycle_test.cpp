@@ -155,6 +155,51 @@ TEST_F(LifecycleTest, SceneLoadBuildsAllThenWakesInBuildOrderThenStartsNextFrame
     EXPECT_EQ(Only({"Start"}), (Journal{"a:Start", "b:Start"}));
 }
 
+// Each load activates at the boundary its kind promises: a synchronous one at the end of the
+// frame it was asked in, an asynchronous one at the boundary after the one that brought it to
+// 0.9. Loads due at the same boundary activate in the order asked, each replacing the last.
+TEST_F(LifecycleTest, LoadsActivateAtTheBoundaryTheirKindPromisesWhateverIsQueued) {
+    struct Ask {
+        const char* scene;
+        bool async;
+    };
+    struct LoadCase {
+        const char* name;
+        std::vector<Ask> asks;  // all in the first frame
+        Journal afterFirst;     // scenes loaded by the first boundary, in order
+        Journal afterSecond;
+    };
+    const std::vector<LoadCase> cases = {
+        {"one synchronous load", {{"A", false}}, {"A"}, {}},
+        {"one asynchronous load", {{"A", true}}, {}, {"A"}},
+        {"synchronous behind asynchronous", {{"A", true}, {"B", false}}, {"B"}, {"A"}},
+        {"asynchronous behind synchronous", {{"A", false}, {"B", true}}, {"A"}, {"B"}},
+        {"two synchronous", {{"A", false}, {"B", false}}, {"A", "B"}, {}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Journal loaded;
+        for (const char* name : {"A", "B"})
+            SceneManager::Register(name, -1, [](Scene&) {});
+        SceneManager::SubscribeSceneLoaded([&](Scene& s) { loaded.push_back(s.Name()); });
+        for (const Ask& ask : c.asks) {
+            if (ask.async) {
+                SceneManager::LoadSceneAsync(ask.scene);
+            } else {
+                SceneManager::LoadScene(ask.scene);
+            }
+        }
+        RunFrames(1);
+        EXPECT_EQ(loaded, c.afterFirst);
+        loaded.clear();
+        RunFrames(1);
+        EXPECT_EQ(loaded, c.afterSecond);
+        RunFrames(2);
+        EXPECT_EQ(loaded, c.afterSecond) << "nothing more loads";
+    }
+}
+
 TEST_F(LifecycleTest, ComponentsRunInCreationOrderWithinAPhase) {
     Entity& second = Entity::Create("second");
     Entity& first = Entity::Create("first");

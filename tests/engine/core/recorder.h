@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +16,9 @@ public:
         static std::vector<std::string> journal;
         return journal;
     }
+
+    Recorder() = default;
+    explicit Recorder(std::string labelled) : label(std::move(labelled)) {}
 
     std::string label = "r";
     // Optional actions inside callbacks, to test re-entrant changes.

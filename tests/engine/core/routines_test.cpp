@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,89 @@ TEST_F(RoutinesTest, DeactivatingTheEntityEndsItsRoutinesButDisablingTheComponen
     t.GetEntity().SetActive(true);
     RunSeconds(0.2f);
     EXPECT_LT(t.scaledDoneAt, 0.0f);
+}
+
+// Whatever a routine awaits next, it stops there once its owner is destroyed or deactivated
+// (or its component destroyed), and a parent stopped with its child does not resume.
+class Stoppable : public Component {
+public:
+    std::function<void(Stoppable&)> stop;
+    std::vector<std::string>* steps = nullptr;  // outlives the component
+
+    Routine Empty() { co_return; }
+    Routine Waiting() { co_await NextFrame{}; }
+    template <class Wait>
+    Routine StopThen(Wait wait) {
+        steps->push_back("before");
+        stop(*this);
+        co_await wait();
+        steps->push_back("after");
+    }
+    // Waits for a routine started before it, so the stop reaches the child first.
+    Routine ParentOf(RoutineRef child) {
+        co_await child;
+        steps->push_back("after");
+    }
+};
+
+TEST_F(RoutinesTest, ARoutineStopsAtItsFirstAwaitAfterItsOwnerGoesWhateverItAwaits) {
+    struct Stop {
+        const char* what;
+        std::function<void(Stoppable&)> stop;
+    };
+    const Stop stops[] = {
+        {"entity destroyed", [](Stoppable& s) { Destroy(s.GetEntity()); }},
+        {"entity deactivated", [](Stoppable& s) { s.GetEntity().SetActive(false); }},
+        {"component destroyed", [](Stoppable& s) { Destroy(s); }},
+    };
+    struct Await {
+        const char* what;
+        std::function<Routine(Stoppable&)> make;
+    };
+    const Await awaits[] = {
+        {"a child routine", [](Stoppable& s) { return s.StopThen([&s] { return s.Empty(); }); }},
+        {"a done routine ref",
+         [](Stoppable& s) { return s.StopThen([] { return RoutineRef(); }); }},
+        {"a true WaitUntil",
+         [](Stoppable& s) { return s.StopThen([] { return WaitUntil{[] { return true; }}; }); }},
+        {"WaitFrames{0}", [](Stoppable& s) { return s.StopThen([] { return WaitFrames{0}; }); }},
+        {"NextFrame", [](Stoppable& s) { return s.StopThen([] { return NextFrame{}; }); }},
+        {"WaitForSeconds{0}",
+         [](Stoppable& s) { return s.StopThen([] { return WaitForSeconds{0}; }); }},
+    };
+    for (const Stop& stop : stops) {
+        for (const Await& await : awaits) {
+            SCOPED_TRACE(std::string(stop.what) + ", then " + await.what);
+            Engine::Reset();
+            std::vector<std::string> steps;
+            auto& s = Entity::Create("s").AddComponent<Stoppable>();
+            s.stop = stop.stop;
+            s.steps = &steps;
+            RunFrames(1);
+            s.StartRoutine(await.make(s));
+            RunFrames(3);
+            EXPECT_EQ(steps, std::vector<std::string>{"before"});
+            EXPECT_EQ(detail::RoutineScheduler::Count(), 0u);
+        }
+    }
+}
+
+TEST_F(RoutinesTest, AParentStoppedWithItsChildDoesNotResume) {
+    const std::function<void(Entity&)> stops[] = {
+        [](Entity& e) { Destroy(e); },
+        [](Entity& e) { e.SetActive(false); },
+    };
+    for (const auto& stop : stops) {
+        Engine::Reset();
+        std::vector<std::string> steps;
+        auto& s = Entity::Create("s").AddComponent<Stoppable>();
+        s.steps = &steps;
+        s.StartRoutine(s.ParentOf(s.StartRoutine(s.Waiting())));
+        stop(s.GetEntity());
+        RunFrames(2);
+        EXPECT_TRUE(steps.empty());
+        EXPECT_EQ(detail::RoutineScheduler::Count(), 0u);
+    }
 }
 
 TEST_F(RoutinesTest, InvokeAndInvokeRepeatingByNameWithCancel) {

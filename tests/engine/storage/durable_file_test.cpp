@@ -14,7 +14,7 @@ using DurableFileTest = StoreTest;
 
 TEST_F(DurableFileTest, ReplacesContentAndKeepsThePreviousCopy) {
     const fs::path file = dir_.Path() / "data.bin";
-    EXPECT_EQ(ReadFile(file), std::nullopt);
+    EXPECT_EQ(ReadFile(file).status, FileRead::Status::Missing);
     EXPECT_EQ(Log::Captured().size(), 0u) << "a missing file is not an error";
 
     const std::string binary("a\0b\nc", 5);
@@ -22,13 +22,13 @@ TEST_F(DurableFileTest, ReplacesContentAndKeepsThePreviousCopy) {
     EXPECT_FALSE(fs::exists(WithSuffix(file, ".bak"))) << "nothing to back up on the first write";
     ASSERT_TRUE(WriteFileDurably(file, binary));
 
-    EXPECT_EQ(ReadFile(file), binary);
-    EXPECT_EQ(ReadFile(WithSuffix(file, ".bak")), "first");
+    EXPECT_EQ(Slurp(file), binary);
+    EXPECT_EQ(Slurp(WithSuffix(file, ".bak")), "first");
     EXPECT_FALSE(fs::exists(WithSuffix(file, ".tmp")));
 
     ASSERT_TRUE(WriteFileDurably(file, ""));
-    EXPECT_EQ(ReadFile(file), "") << "an empty file reads as empty, not as missing";
-    EXPECT_EQ(ReadFile(WithSuffix(file, ".bak")), binary);
+    EXPECT_EQ(Slurp(file), "") << "an empty file reads as empty, not as missing";
+    EXPECT_EQ(Slurp(WithSuffix(file, ".bak")), binary);
 }
 
 TEST_F(DurableFileTest, FailedWriteIsReportedAndLeavesTheFileAlone) {
@@ -37,9 +37,10 @@ TEST_F(DurableFileTest, FailedWriteIsReportedAndLeavesTheFileAlone) {
     // A folder where the temp file goes makes creating it fail, even for root.
     fs::create_directory(WithSuffix(file, ".tmp"));
 
-    EXPECT_FALSE(WriteFileDurably(file, "new"));
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "data.bin"));
-    EXPECT_EQ(ReadFile(file), "good");
+    const WriteResult result = WriteFileDurably(file, "new");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find("data.bin"), std::string::npos) << result.error;
+    EXPECT_EQ(Slurp(file), "good");
 }
 
 struct Interruption {

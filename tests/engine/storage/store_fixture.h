@@ -13,7 +13,7 @@
 #include "engine/core/paths.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/player_prefs.h"
-#include "engine/storage/save_data.h"
+#include "engine/storage/save_data_records.h"
 #include "engine/testing/temp_dir.h"
 
 namespace eng::storage_test {
@@ -47,42 +47,51 @@ protected:
 // The common surface of the two stores, so that durability and recovery run on both.
 struct StoreOps {
     std::string name;
-    std::function<void(std::string_view, int)> set_int;
+    std::function<bool(std::string_view, int)> set_int;
     std::function<int(std::string_view)> get_int;  // -1 when missing
-    std::function<void(std::string_view, const std::string&)> set_string;
+    std::function<bool(std::string_view, const std::string&)> set_string;
     std::function<std::string(std::string_view)> get_string;  // "" when missing
     std::function<bool(std::string_view)> has;
-    std::function<void(std::string_view)> remove;
-    std::function<void()> remove_all;
+    std::function<bool(std::string_view)> remove;
+    std::function<bool()> remove_all;
     std::function<std::filesystem::path()> file;
 };
 
 inline StoreOps PrefsOps() {
     return {"prefs",
-            [](std::string_view k, int v) { PlayerPrefs::SetInt(k, v); },
+            [](std::string_view k, int v) { return PlayerPrefs::SetInt(k, v); },
             [](std::string_view k) { return PlayerPrefs::GetInt(k, -1); },
-            [](std::string_view k, const std::string& v) { PlayerPrefs::SetString(k, v); },
+            [](std::string_view k, const std::string& v) { return PlayerPrefs::SetString(k, v); },
             [](std::string_view k) { return PlayerPrefs::GetString(k); },
             [](std::string_view k) { return PlayerPrefs::HasKey(k); },
-            [](std::string_view k) { PlayerPrefs::DeleteKey(k); },
-            [] { PlayerPrefs::DeleteAll(); },
+            [](std::string_view k) { return PlayerPrefs::DeleteKey(k); },
+            [] { return PlayerPrefs::DeleteAll(); },
             [] { return Paths::DataDir() / "prefs.json"; }};
 }
 
 inline StoreOps SaveOps() {
     return {"save",
-            [](std::string_view k, int v) { SaveData::Save(k, v); },
+            [](std::string_view k, int v) { return SaveData::Save(k, v); },
             [](std::string_view k) { return SaveData::Load(k, -1); },
-            [](std::string_view k, const std::string& v) { SaveData::Save(k, v); },
+            [](std::string_view k, const std::string& v) { return SaveData::Save(k, v); },
             [](std::string_view k) { return SaveData::Load<std::string>(k); },
             [](std::string_view k) { return SaveData::Exists(k); },
-            [](std::string_view k) { SaveData::DeleteKey(k); },
-            [] { SaveData::DeleteAll(); },
+            [](std::string_view k) { return SaveData::DeleteKey(k); },
+            [] { return SaveData::DeleteAll(); },
             [] { return SaveData::FilePath(); }};
 }
 
 inline std::string Slurp(const std::filesystem::path& file) {
-    return ReadFile(file).value_or("<missing>");
+    const FileRead read = ReadFile(file);
+    return read.Ok() ? read.bytes : "<missing>";
+}
+
+// How many errors mention `fragment`.
+inline int ErrorsMentioning(std::string_view fragment) {
+    int n = 0;
+    for (const LogEntry& entry : Log::Captured())
+        n += entry.level == LogLevel::Error && entry.text.find(fragment) != std::string::npos;
+    return n;
 }
 
 // Writes in place, leaving the backup alone, as a damaged disk or a stray edit would.

@@ -238,7 +238,8 @@ TEST_F(GridTest, RacerPreferencesNameTagAndHoldEveryCar) {
         EXPECT_TRUE(nameTag->target_stats);
     const RacerPointer& first = *eng::Entity::FindObjectsOfType<RacerPointer>().front();
     EXPECT_NEAR(first.GetTransform().Position().y, first.target->Position().y + 3, 1e-3f);
-    EXPECT_EQ(race._raceState, RaceState::StartingGrid);
+    // Without a two-team context there is no grid wait: the countdown is already running.
+    EXPECT_EQ(race._raceState, RaceState::Racing);
 }
 
 TEST_F(GridTest, TooFewNamesAreGivenOutAgainWithAWarning) {

@@ -1,0 +1,354 @@
+#include "content/race/race_hud.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/cars/car_templates.h"
+#include "content/race/team_assets.h"
+#include "content/visuals/car_dressing.h"
+#include "engine/assets/assets.h"
+#include "engine/core/entity.h"
+#include "engine/render/text_anchor.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/championships/teams_drivers.h"
+#include "game/race/race_ui.h"
+#include "game/race/statistics.h"
+
+namespace content {
+
+namespace {
+
+using eng::Vec2;
+using Anchor = eng::TextAnchor;
+
+constexpr Vec2 kReference{1280, 720};
+constexpr eng::Color kPanel{0.04f, 0.06f, 0.09f, 0.78f};
+constexpr eng::Color kCaption{0.70f, 0.75f, 0.82f, 1};
+constexpr eng::Color kAccent{1, 0.82f, 0.25f, 1};
+constexpr int kStandingsRows = 8;
+constexpr int kTeamRows = 4;
+
+// A widget under `parent`, placed by one anchor point (anchor = pivot) and an offset.
+eng::Entity& Place(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 position,
+                   Vec2 size) {
+    eng::Entity& e = eng::Entity::Create(std::move(name), parent);
+    e.AddComponent<eng::RectTransform>().Set(anchor, anchor, anchor, position, size);
+    return e;
+}
+
+eng::Entity& Stretched(eng::Transform& parent, std::string name) {
+    eng::Entity& e = eng::Entity::Create(std::move(name), parent);
+    e.AddComponent<eng::RectTransform>().Stretch();
+    return e;
+}
+
+eng::Image& Box(eng::Entity& e, eng::Color colour) {
+    auto& image = e.AddComponent<eng::Image>();
+    image.SetColor(colour);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+eng::Text& Label(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                 int fontSize, Anchor alignment, eng::Color colour = eng::Color::White(),
+                 std::string_view text = "") {
+    auto& t = Place(parent, std::move(name), anchor, position, size).AddComponent<eng::Text>(text);
+    t.SetFontSize(fontSize);
+    t.SetAlignment(alignment);
+    t.SetColor(colour);
+    t.SetRaycastTarget(false);
+    return t;
+}
+
+// A round badge, `size` pixels across, in `fill` with a light rim.
+std::vector<eng::Rgba8> Badge(int size, eng::Color fill) {
+    std::vector<eng::Rgba8> pixels(static_cast<size_t>(size * size));
+    const float r = size / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            const eng::Color c = d > r       ? eng::Color{0, 0, 0, 0}
+                                 : d > r - 4 ? eng::Color{0.95f, 0.95f, 0.95f, 1}
+                                             : fill;
+            pixels[static_cast<size_t>(y * size + x)] = c.ToRGBA8();
+        }
+    }
+    return pixels;
+}
+
+// Named round sprites of the HUD, made once per run.
+std::string Sprite(std::string_view name, eng::Color colour, int size = 64) {
+    const auto texture = eng::Texture::Named(name);
+    if (texture && texture->Pixels().empty()) texture->SetPixels(size, size, Badge(size, colour));
+    return std::string(name);
+}
+
+// A dark box with a small caption over a big value; returns the value's text.
+eng::Text& Readout(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                   std::string_view caption, int valueSize) {
+    eng::Entity& box = Place(parent, name, anchor, position, size);
+    Box(box, kPanel);
+    Label(box.GetTransform(), name + "Caption", {0, 1}, {12, -6}, {size.x - 24, 20}, 15,
+          Anchor::UpperLeft, kCaption, caption);
+    return Label(box.GetTransform(), name + "Value", {0, 0}, {12, 4}, {size.x - 24, size.y - 28},
+                 valueSize, Anchor::LowerLeft);
+}
+
+void BuildTimes(eng::Transform& panel, Vrek::RaceUI& ui) {
+    eng::Entity& box = Place(panel, "Times", {0, 1}, {20, -112}, {290, 112});
+    Box(box, kPanel);
+    eng::Transform& t = box.GetTransform();
+    auto line = [&](const char* name, float y, int size) -> eng::Text& {
+        return Label(t, name, {0, 1}, {12, y}, {270, 24}, size, Anchor::MiddleLeft);
+    };
+    ui.racingUI.currentLapTime = &line("CurrentLap", -6, 19);
+    ui.racingUI.previousLapTime = &line("LastLap", -32, 17);
+    ui.racingUI.bestLapTime = &line("BestLap", -57, 17);
+    ui.racingUI.totalTime = &line("TotalTime", -82, 17);
+}
+
+void BuildFlags(eng::Transform& panel, Vrek::RaceUI& ui) {
+    auto flag = [&](const char* name, float x, eng::Color colour) {
+        eng::Image& image = Box(Place(panel, name, {0, 1}, {x, -232}, {46, 30}), colour);
+        image.SetEnabled(false);
+        return &image;
+    };
+    ui.racingUI.whiteFlagImage = flag("WhiteFlag", 20, {0.96f, 0.96f, 0.96f, 1});
+    ui.racingUI.redFlagImage = flag("RedFlag", 74, {0.9f, 0.1f, 0.1f, 1});
+    ui.racingUI.greenFlagImage = flag("GreenFlag", 128, {0.1f, 0.8f, 0.2f, 1});
+}
+
+void BuildStandings(eng::Transform& panel, Vrek::RaceUI& ui) {
+    constexpr float kRow = 34;
+    eng::Entity& box =
+        Place(panel, "InRaceStandings", {1, 1}, {-20, -20}, {210, 36 + kRow * kStandingsRows});
+    Box(box, kPanel);
+    ui.inRaceStandingsPanel = &box;
+    eng::Transform& t = box.GetTransform();
+    Label(t, "Title", {0, 1}, {12, -6}, {190, 24}, 15, Anchor::UpperLeft, kCaption, "STANDINGS");
+    for (int i = 0; i < kStandingsRows; ++i) {
+        eng::Entity& row = Place(t, fmt::format("Row{}", i + 1), {0, 1},
+                                 {0, -32 - kRow * static_cast<float>(i)}, {210, kRow});
+        // Rows above the field's size stay hidden; the race shows as many as it has cars.
+        row.SetActive(false);
+        Vrek::RaceUI::RacerInfoUI cells;
+        cells.position = &Label(row.GetTransform(), "Position", {0, 0.5f}, {12, 0}, {34, kRow}, 20,
+                                Anchor::MiddleLeft, kAccent);
+        cells.name = &Label(row.GetTransform(), "Name", {0, 0.5f}, {50, 0}, {150, kRow}, 20,
+                            Anchor::MiddleLeft);
+        ui.racingUI.inRaceStandings.push_back(cells);
+    }
+}
+
+void BuildSpeedometer(eng::Transform& panel, Vrek::RaceUI& ui) {
+    eng::Entity& dial = Place(panel, "Speedometer", {1, 0}, {-20, 20}, {230, 230});
+    auto& face = Box(dial, {1, 1, 1, 0.9f});
+    face.SetSprite(Sprite("HudDial", {0.05f, 0.07f, 0.1f, 0.85f}, 256));
+    eng::Transform& t = dial.GetTransform();
+    eng::Entity& needle = eng::Entity::Create("Needle", t);
+    needle.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0},
+                                                  {6, 92});
+    // The needle points left at 0 degrees: turned to lie on the dial's zero mark.
+    Box(needle, {1, 0.3f, 0.15f, 1});
+    ui.vehicleUI.needle = needle.GetComponent<eng::RectTransform>();
+    ui.vehicleUI.currentSpeed =
+        &Label(t, "Speed", {0.5f, 0}, {0, 42}, {200, 44}, 34, Anchor::MiddleCenter);
+    ui.vehicleUI.currentGear =
+        &Label(t, "Gear", {0.5f, 0.5f}, {0, 40}, {60, 30}, 22, Anchor::MiddleCenter, kCaption);
+    eng::Image& light = Box(Place(t, "EngineLight", {0, 1}, {-10, 10}, {44, 44}), {1, 1, 1, 1});
+    ui.racingUI.whiteEngine = Sprite("EngineLightWhite", {0.9f, 0.9f, 0.9f, 1});
+    ui.racingUI.orangeEngine = Sprite("EngineLightOrange", {1, 0.55f, 0.05f, 1});
+    ui.racingUI.redEngine = Sprite("EngineLightRed", {0.95f, 0.1f, 0.1f, 1});
+    light.SetSprite(ui.racingUI.whiteEngine);
+    ui.racingUI.engineLightImage = &light;
+    ui.vehicleUI.stalledText = &Label(panel, "Stalled", {0.5f, 0}, {0, 140}, {600, 50}, 34,
+                                      Anchor::MiddleCenter, {1, 0.35f, 0.2f, 1});
+}
+
+void BuildCentre(eng::Transform& panel, Vrek::RaceUI& ui) {
+    ui.racingUI.countdown = &Label(panel, "Countdown", {0.5f, 0.5f}, {0, 40}, {700, 200}, 150,
+                                   Anchor::MiddleCenter, kAccent);
+    ui.racingUI.raceInfo =
+        &Label(panel, "RaceInfo", {0.5f, 1}, {0, -170}, {800, 90}, 30, Anchor::MiddleCenter);
+    ui.racingUI.finishedText = &Label(panel, "FinishedText", {0.5f, 0.5f}, {0, 120}, {900, 90}, 60,
+                                      Anchor::MiddleCenter, kAccent);
+    ui.racingUI.wrongwayText = &Label(panel, "WrongWay", {0.5f, 0.5f}, {0, -60}, {600, 70}, 48,
+                                      Anchor::MiddleCenter, {1, 0.2f, 0.15f, 1});
+    eng::Image& arrow =
+        Box(Place(panel, "WrongWayImage", {0.5f, 0.5f}, {0, -120}, {90, 40}), {1, 0.2f, 0.15f, 1});
+    arrow.SetEnabled(false);
+    ui.racingUI.wrongwayImage = &arrow;
+}
+
+void BuildMirror(eng::Transform& panel) {
+    eng::Entity& frame = Place(panel, "RearViewMirror", {0.5f, 1}, {0, -14}, {380, 120});
+    Box(frame, {0.02f, 0.02f, 0.02f, 1});
+    eng::Entity& glass = Stretched(frame.GetTransform(), "Glass");
+    glass.GetComponent<eng::RectTransform>()->SetSizeDelta({-8, -8});
+    // The mirror camera draws upside down; turned half round, the picture stands upright and
+    // reads left to right as a mirror does.
+    glass.GetTransform().SetLocalEulerAngles({0, 0, 180});
+    RegisterMirrorTexture();
+    Box(glass, eng::Color::White()).SetTexture(eng::Texture::Named(kMirrorTexture));
+}
+
+void BuildRacePanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
+    eng::Entity& panel = Stretched(canvas, "RacePanel");
+    ui.racePanel = &panel;
+    eng::Transform& t = panel.GetTransform();
+    ui.racingUI.rank = &Readout(t, "Position", {0, 1}, {20, -20}, {140, 84}, "POSITION", 38);
+    ui.racingUI.lap = &Readout(t, "Lap", {0, 1}, {170, -20}, {140, 84}, "LAP", 38);
+    BuildTimes(t, ui);
+    BuildFlags(t, ui);
+    BuildStandings(t, ui);
+    BuildSpeedometer(t, ui);
+    BuildMirror(t);
+    BuildCentre(t, ui);
+}
+
+void BuildTeamColumn(eng::Transform& panel, Vrek::RaceUI& ui, int team) {
+    const float side = team == 1 ? -1.0f : 1.0f;
+    const std::string prefix = fmt::format("Team{}", team);
+    eng::Entity& column = Place(panel, prefix, {0.5f, 1}, {side * 205, -86}, {380, 300});
+    eng::Transform& t = column.GetTransform();
+    eng::Image& logo = Box(Place(t, "Logo", {0, 1}, {8, -4}, {64, 64}), eng::Color::White());
+    eng::Text& name = Label(t, "Name", {0, 1}, {84, -4}, {290, 64}, 28, Anchor::MiddleLeft);
+    auto& numbers = team == 1 ? ui.teams1Numbers : ui.teams2Numbers;
+    auto& names = team == 1 ? ui.teams1Names : ui.teams2Names;
+    for (int i = 0; i < kTeamRows; ++i) {
+        const float y = -84 - 52 * static_cast<float>(i);
+        eng::Entity& row = Place(t, fmt::format("Row{}", i + 1), {0, 1}, {0, y}, {380, 46});
+        Box(row, {1, 1, 1, 0.06f});
+        numbers.push_back(&Label(row.GetTransform(), "Number", {0, 0.5f}, {10, 0}, {110, 46}, 20,
+                                 Anchor::MiddleLeft, kAccent));
+        names.push_back(&Label(row.GetTransform(), "Driver", {0, 0.5f}, {126, 0}, {250, 46}, 22,
+                               Anchor::MiddleLeft));
+    }
+    (team == 1 ? ui.team1Logo : ui.team2Logo) = &logo;
+    (team == 1 ? ui.team1Name : ui.team2Name) = &name;
+}
+
+void BuildGridPanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
+    eng::Entity& panel = Place(canvas, "GridPanel", {0.5f, 0.5f}, {0, 0}, {840, 500});
+    Box(panel, kPanel);
+    ui.championshipGridPanel = &panel;
+    eng::Transform& t = panel.GetTransform();
+    Label(t, "Title", {0.5f, 1}, {0, -14}, {800, 50}, 34, Anchor::MiddleCenter, kAccent,
+          "<b>STARTING GRID</b>");
+    Label(t, "Versus", {0.5f, 1}, {0, -118}, {40, 40}, 24, Anchor::MiddleCenter, kCaption, "v");
+    BuildTeamColumn(t, ui, 1);
+    BuildTeamColumn(t, ui, 2);
+    eng::Entity& start = Place(t, "StartRace", {0.5f, 0}, {0, 22}, {300, 64});
+    Box(start, {0.85f, 0.62f, 0.1f, 1}).SetRaycastTarget(true);
+    auto& button = start.AddComponent<eng::Button>();
+    Label(start.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, {300, 64}, 30, Anchor::MiddleCenter,
+          {0.08f, 0.06f, 0.02f, 1}, "<b>START RACE</b>");
+    button.OnClick().AddListener([] {
+        if (Vrek::RaceUI* hud = Vrek::RaceUI::instance.Get()) hud->StartCountDown(kGridStartDelay);
+    });
+}
+
+eng::Entity& Overlay(eng::Transform& canvas, std::string name, std::string_view title,
+                     eng::Color titleColour = kAccent) {
+    eng::Entity& panel = Place(canvas, std::move(name), {0.5f, 0.5f}, {0, 0}, {700, 340});
+    Box(panel, kPanel);
+    Label(panel.GetTransform(), "Title", {0.5f, 1}, {0, -20}, {660, 60}, 40, Anchor::MiddleCenter,
+          titleColour, title);
+    panel.SetActive(false);
+    return panel;
+}
+
+eng::Button& PanelButton(eng::Transform& panel, std::string name, std::string_view text, float x,
+                         eng::Text*& label) {
+    eng::Entity& e = Place(panel, std::move(name), {0.5f, 0}, {x, 40}, {200, 60});
+    Box(e, {0.2f, 0.25f, 0.32f, 1}).SetRaycastTarget(true);
+    label = &Label(e.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, {200, 60}, 26,
+                   Anchor::MiddleCenter, eng::Color::White(), text);
+    return e.AddComponent<eng::Button>();
+}
+
+void BuildOtherPanels(eng::Transform& canvas, Vrek::RaceUI& ui) {
+    eng::Entity& pause = Overlay(canvas, "PausePanel", "<b>PAUSED</b>");
+    eng::Text* retireText = nullptr;
+    eng::Text* restartText = nullptr;
+    ui.retireButton = &PanelButton(pause.GetTransform(), "Retire", "RETIRE", -110, retireText);
+    ui.restartButton = &PanelButton(pause.GetTransform(), "Restart", "RESTART", 110, restartText);
+    ui.retireButtonText = retireText;
+    ui.restartButtonText = restartText;
+    ui.pausePanel = &pause;
+
+    eng::Entity& fail = Overlay(canvas, "FailRacePanel", "", {1, 0.3f, 0.2f, 1});
+    ui.failTitle = fail.GetTransform().GetChild(0).GetEntity().GetComponent<eng::Text>();
+    ui.failReason = &Label(fail.GetTransform(), "Reason", {0.5f, 0.5f}, {0, -10}, {640, 120}, 26,
+                           Anchor::MiddleCenter);
+    ui.failRacePanel = &fail;
+
+    eng::Entity& complete = Overlay(canvas, "RaceCompletePanel", "<b>RACE COMPLETE</b>");
+    eng::Transform& c = complete.GetTransform();
+    ui.raceResultsPanel = &Stretched(c, "RaceResults");
+    ui.driftResultsPanel = &Stretched(c, "DriftResults");
+    ui.winningTeamLogo =
+        &Box(Place(c, "WinningTeamLogo", {0.5f, 0.5f}, {-200, 0}, {80, 80}), eng::Color::White());
+    ui.winningTeamName =
+        &Label(c, "WinningTeamName", {0.5f, 0.5f}, {40, 0}, {420, 80}, 30, Anchor::MiddleLeft);
+    ui.raceCompletePanel = &complete;
+
+    eng::Entity& replay = Place(canvas, "ReplayPanel", {0.5f, 0}, {0, 24}, {600, 22});
+    Box(replay, kPanel);
+    eng::Entity& bar = Stretched(replay.GetTransform(), "Progress");
+    eng::Image& fill = Box(bar, kAccent);
+    fill.SetType(eng::ImageType::Filled);
+    fill.SetFillAmount(0);
+    ui.progressBar = &fill;
+    replay.SetActive(false);
+    ui.replayPanel = &replay;
+
+    ui.setupsPanel = &Overlay(canvas, "SetupsPanel", "<b>CAR SET-UP</b>");
+    ui.noRestartsPromptPanel = &Overlay(canvas, "NoRestartsPrompt", "NO RESTARTS ALLOWED");
+    ui.controlUIPanel = &Stretched(canvas, "DrivingControls");
+}
+
+}  // namespace
+
+void PaintTeamLogos() {
+    for (const std::string_view folder : {kSuperstockTeamsFolder, kDerbyTeamsFolder}) {
+        for (const auto& team : eng::Assets::LoadAll<Vrek::TeamsDrivers>(folder)) {
+            eng::Texture* logo = team->teamLogo.Get();
+            if (logo == nullptr || !logo->Pixels().empty()) continue;
+            // The team's cars are painted in the colour of its code.
+            const auto& racers = team->teamschampionshipRacers;
+            const eng::Entity* car = racers.empty() ? nullptr : racers.front().vehicle.Get();
+            const auto* stats = car != nullptr ? car->GetComponent<Vrek::Statistics>() : nullptr;
+            const std::string key = stats != nullptr ? stats->racerDetails.trackCode : team->Name();
+            logo->SetPixels(64, 64, Badge(64, StablePaint(key)));
+        }
+    }
+}
+
+Vrek::RaceUI& BuildRaceHud() {
+    PaintTeamLogos();
+    eng::Entity& root = eng::Entity::Create("RaceHUD");
+    root.SetActive(false);
+    root.AddComponent<eng::Canvas>().SetScaleWithScreenSize(kReference, 0.5f);
+    eng::Transform& canvas = root.GetTransform();
+    Vrek::RaceUI& ui = root.AddComponent<Vrek::RaceUI>();
+    BuildRacePanel(canvas, ui);
+    BuildGridPanel(canvas, ui);
+    BuildOtherPanels(canvas, ui);
+    // Last, so it covers everything while it fades.
+    eng::Entity& fade = Stretched(canvas, "ScreenFade");
+    ui.screenFade = &Box(fade, {0, 0, 0, 0});
+    root.SetActive(true);
+    return ui;
+}
+
+}  // namespace content

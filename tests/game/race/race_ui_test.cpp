@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/core/scene.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/ui/text.h"
+#include "game/race/race_ui.h"
+#include "race_fixture.h"
+
+namespace Vrek {
+namespace {
+
+class RaceUiTest : public testing::RaceTest {
+protected:
+    eng::Entity& Panel(eng::Entity& hud, const std::string& name) {
+        return eng::Entity::Create(name, hud.GetTransform());
+    }
+    RaceUI::TextRef Text(eng::Entity& hud, const std::string& name) {
+        return &Panel(hud, name).AddComponent<eng::Text>();
+    }
+
+    // A HUD with every panel of the state table and the race texts.
+    RaceUI& MakeHud(const std::function<void(RaceUI&)>& configure = {}) {
+        eng::Entity& hud = eng::Entity::Create("HUD");
+        hud.SetActive(false);
+        RaceUI& ui = hud.AddComponent<RaceUI>();
+        ui.championshipGridPanel = &Panel(hud, "Grid");
+        ui.racePanel = &Panel(hud, "Race");
+        ui.pausePanel = &Panel(hud, "Pause");
+        ui.failRacePanel = &Panel(hud, "Fail");
+        ui.raceCompletePanel = &Panel(hud, "Complete");
+        ui.replayPanel = &Panel(hud, "Replay");
+        ui.controlUIPanel = &Panel(hud, "Controls");
+        ui.noRestartsPromptPanel = &Panel(hud, "NoRestarts");
+        ui.inRaceStandingsPanel = &Panel(hud, "Standings");
+        auto& r = ui.racingUI;
+        for (auto* text : {&r.rank, &r.lap, &r.currentLapTime, &r.previousLapTime, &r.bestLapTime,
+                           &r.totalTime, &r.countdown, &r.raceInfo})
+            *text = Text(hud, "Text");
+        if (configure) configure(ui);
+        hud.SetActive(true);
+        return ui;
+    }
+
+    std::vector<bool> Panels(const RaceUI& ui) const {
+        std::vector<bool> on;
+        for (const auto* p :
+             {&ui.championshipGridPanel, &ui.racePanel, &ui.pausePanel, &ui.failRacePanel,
+              &ui.raceCompletePanel, &ui.replayPanel, &ui.controlUIPanel})
+            on.push_back((*p)->ActiveSelf());
+        return on;
+    }
+};
+
+TEST_F(RaceUiTest, PanelsFollowTheRaceState) {
+    RaceManager& race = MakeRace([](RaceManager& r) { r._raceType = RaceType::TimeTrial; });
+    RaceUI& ui = MakeHud();
+    struct Row {
+        RaceState state;
+        std::vector<bool> panels;  // grid, race, pause, fail, complete, replay, controls
+    };
+    const Row rows[] = {
+        {RaceState::StartingGrid, {1, 0, 0, 0, 0, 0, 0}},
+        {RaceState::Racing, {0, 1, 0, 0, 0, 0, 1}},
+        {RaceState::UnPausing, {0, 1, 0, 0, 0, 0, 1}},
+        {RaceState::RedLights, {0, 1, 0, 0, 0, 0, 1}},
+        {RaceState::Paused, {0, 0, 1, 0, 0, 0, 0}},
+        {RaceState::Complete, {0, 0, 0, 0, 1, 0, 0}},
+        {RaceState::KnockedOut, {0, 0, 0, 1, 0, 0, 0}},
+        {RaceState::Replay, {0, 0, 0, 0, 0, 1, 0}},
+    };
+    for (const Row& row : rows) {
+        race.SwitchRaceState(row.state);
+        EXPECT_EQ(Panels(ui), row.panels) << static_cast<int>(row.state);
+    }
+    EXPECT_TRUE(LogContains("RACE STATE: RedLights"));
+    // Once retired, the driving controls stay hidden whatever the state.
+    ui.playerRetired = true;
+    for (const RaceState state : {RaceState::Racing, RaceState::UnPausing, RaceState::RedLights}) {
+        race.SwitchRaceState(state);
+        EXPECT_FALSE(ui.controlUIPanel->ActiveSelf());
+    }
+}
+
+TEST_F(RaceUiTest, RaceTextsByRaceType) {
+    struct Row {
+        RaceType type;
+        const char* rank;
+        const char* lap;
+        const char* current;
+        const char* total;
+        const char* last;
+    };
+    const Row rows[] = {
+        {RaceType::Circuit, "3/6", "2/5", "Current 00:12:50", "Total 01:02:03", "Last 00:40:00"},
+        {RaceType::LapKnockout, "3/6", "2/5", "Current 00:12:50", "Total 01:02:03",
+         "Last 00:40:00"},
+        {RaceType::Runoff, "3/6", "2/5", "Current 00:12:50", "Total 01:02:03", "Last 00:40:00"},
+        {RaceType::TimeTrial, "Pos 3/6", "Lap 2", "Current 00:12:50", "Total 01:02:03",
+         "Last 00:40:00"},
+        {RaceType::Checkpoints, "Pos 3/6", "CP 5/20", "Time : 00:12:50", "", ""},
+        {RaceType::Elimination, "Pos 3/6", "Lap 2/5", "Time : 00:30:00", "Total 01:02:03",
+         "Last 00:40:00"},
+        {RaceType::Drift, "", "Lap 2/5", "Time 00:12:50", "Total 01:02:03", "Last 00:40:00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        eng::testing::ResetEngineForTest(DataDir());
+        RaceManager& race = MakeRace([&](RaceManager& r) {
+            r._raceType = row.type;
+            r.totalLaps = 5;
+            r.eliminationTime = 30;
+        });
+        RaceUI& ui = MakeHud();
+        Statistics& car = MakeCar("Me", "Player");
+        RunFrames(2);
+        race.totalLaps = 5;  // the race type's set-up may have changed it
+        RankManager::instance->currentRacers = 6;
+        car.rank = 3;
+        car.lap = 2;
+        car.checkpoint = 5;
+        car.checkpoints.resize(4);
+        car.currentLapTime = "00:12:50";
+        car.totalRaceTime = "01:02:03";
+        car.prevLapTime = "00:40:00";
+        ui.UpdateRaceTypeTexts();
+        EXPECT_EQ(ui.racingUI.rank->GetText(), row.rank);
+        EXPECT_EQ(ui.racingUI.lap->GetText(), row.lap);
+        EXPECT_EQ(ui.racingUI.currentLapTime->GetText(), row.current);
+        EXPECT_EQ(ui.racingUI.totalTime->GetText(), row.total);
+        EXPECT_EQ(ui.racingUI.previousLapTime->GetText(), row.last);
+        EXPECT_EQ(ui.racingUI.bestLapTime->GetText(), "Best --:--:--");
+    }
+}
+
+TEST_F(RaceUiTest, LastAndBestLapPlaceholdersAndTheStoredRecord) {
+    MakeRace([](RaceManager& r) { r._raceType = RaceType::Circuit; });
+    RaceUI& ui = MakeHud();
+    MakeCar("Me", "Player");
+    RunFrames(2);
+    EXPECT_EQ(ui.racingUI.previousLapTime->GetText(), "Last --:--:--");
+    eng::PlayerPrefs::SetString("BestTime" + eng::SceneManager::ActiveSceneName(), "00:41:07");
+    RunFrames(1);
+    EXPECT_EQ(ui.racingUI.bestLapTime->GetText(), "Best 00:41:07");
+}
+
+TEST_F(RaceUiTest, StandingsShownByTheStoredOption) {
+    struct Row {
+        int stored;  // -1: missing
+        bool shown;
+    };
+    for (const Row row : {Row{-1, true}, Row{0, false}, Row{5, true}}) {
+        eng::testing::ResetEngineForTest(DataDir());
+        eng::PlayerPrefs::DeleteAll();
+        if (row.stored >= 0) eng::PlayerPrefs::SetInt("InRaceStandings", row.stored);
+        MakeRace();
+        RaceUI& ui = MakeHud();
+        RunFrames(1);
+        EXPECT_EQ(ui.inRaceStandingsPanel->ActiveSelf(), row.shown) << row.stored;
+    }
+}
+
+TEST_F(RaceUiTest, MessagesQueueNewestFirstInWhiteAndEmptyOnesAreDropped) {
+    MakeRace();
+    RaceUI& ui = MakeHud();
+    RunFrames(1);
+    const auto& line = ui.racingUI.raceInfo;
+    ui.ShowRaceInfo("third", 1, {1, 0, 0, 0.2f});
+    EXPECT_EQ(line->GetText(), "third");
+    EXPECT_EQ(line->GetColor(), (eng::Color{1, 0, 0, 1})) << "shown fully opaque";
+    ui.ShowRaceInfo("", 1, eng::Color::White());
+    ui.ShowRaceInfo("first", 5, {0, 1, 0, 1});
+    ui.ShowRaceInfo("second", 5, {0, 0, 1, 1});
+    EXPECT_EQ(ui.raceInfos, (std::vector<std::string>{"first", "second"}));
+    std::vector<std::string> shown{"third"};
+    for (int i = 0; i < 600; ++i) {
+        RunFrames(1);
+        if (!line->GetText().empty() && line->GetText() != shown.back()) {
+            shown.push_back(line->GetText());
+            EXPECT_EQ(line->GetColor(), eng::Color::White());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"third", "second", "first"}));
+    EXPECT_TRUE(line->GetText().empty());
+}
+
+TEST_F(RaceUiTest, ANewDriftMessageReplacesTheOlderOne) {
+    MakeRace();
+    RaceUI& ui = MakeHud([this](RaceUI& hud) {
+        hud.driftUI.driftStatus = &eng::Entity::Create("Drift").AddComponent<eng::Text>();
+    });
+    RunFrames(1);
+    ui.ShowDriftRaceInfo("Nice!", eng::Color::White());
+    RunSeconds(1.5f);
+    ui.ShowDriftRaceInfo("Great!", eng::Color::White());
+    RunSeconds(1);
+    EXPECT_EQ(ui.driftUI.driftStatus->GetText(), "Great!") << "the older one's end leaves it";
+    RunSeconds(1.1f);
+    EXPECT_EQ(ui.driftUI.driftStatus->GetText(), "");
+}
+
+TEST_F(RaceUiTest, ExitGoesToTheMainMenuAndAnUnknownSceneIsRefused) {
+    MakeRace();
+    RaceUI& ui = MakeHud();
+    EXPECT_EQ(ui.menuScene, "MainMenu25");
+    const std::string before = eng::SceneManager::ActiveSceneName();
+    ui.StartRoutine(ui.ScreenFadeIn(1, "Menu"));
+    RunFrames(90);
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "There is no scene named 'Menu'"));
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), before);
+    EXPECT_TRUE(RaceUI::instance);
+}
+
+TEST_F(RaceUiTest, SpeedometerNeedleAndSpeedText) {
+    RaceUI& ui = MakeHud();
+    EXPECT_FLOAT_EQ(ui.NeedleAngle(0), -20);
+    EXPECT_NEAR(ui.NeedleAngle(26.8224f), -20 + 240 * (26.8224f * 2.23f / 220 * 0.85f), 1e-3f);
+    EXPECT_FLOAT_EQ(ui.NeedleAngle(500), 220);
+}
+
+}  // namespace
+}  // namespace Vrek
