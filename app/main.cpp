@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/app_options.h"
@@ -12,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+#include "engine/platform/game_services.h"
+#include "engine/platform/local_game_services.h"
 
 namespace {
 
@@ -71,6 +74,9 @@ int main(int argc, char** argv) {
     }
     eng::Paths::SetDataDir(options.dataDir);
     content::RegisterGameScenes();
+    // No phone platform here: the player's profile, achievements and cloud backup are kept in the
+    // data folder.
+    eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
     const bool loaded = options.scene.empty() ? eng::SceneManager::LoadScene(0)
                                               : eng::SceneManager::LoadScene(options.scene);
     if (!loaded) return 1;

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "content/audio/sound_bank.h"
+#include "content/cars/loose_wheel.h"
 #include "content/cars/physics_layers.h"
 #include "content/race/race_hud.h"
 #include "content/race/race_stage.h"
@@ -24,6 +25,7 @@
 #include "game/race/rank_manager.h"
 #include "game/race/start_light_control.h"
 #include "game/race/waypoint_circuit.h"
+#include "game/shell/ombrel_games_prefab_manager.h"
 
 namespace content {
 
@@ -152,6 +154,10 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     // The hand-off reader and the rank manager exist before the race manager wakes.
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
+    // What a car's damage throws a wheel off with.
+    eng::Entity::Create("OmbrelGamesPrefabManager")
+        .AddComponent<OmbrelGamesPrefabManager>()
+        .wheelPrefab = LooseWheelTemplate();
 
     eng::Transform& racePath = BuildPath("RacePath", path, track.startDistance, 0, layout);
     eng::Transform& derbyPath =

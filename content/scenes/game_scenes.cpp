@@ -1,15 +1,19 @@
 #include "content/scenes/game_scenes.h"
 
+#include "content/menus/main_menu_scene.h"
 #include "content/race/track_scenes.h"
 #include "content/scenes/oval_showcase.h"
+#include "content/shell/boot_scene.h"
+#include "content/shell/logo_scene.h"
 #include "content/shell/shell_wiring.h"
 #include "engine/core/scene.h"
 
 namespace content {
 
 void RegisterGameScenes() {
-    // The boot scene holds the permission gate once the shell exists; until then it is empty.
-    eng::SceneManager::Register("Boot", 0, [](eng::Scene&) {});
+    RegisterBootScene();
+    RegisterLogoScene();
+    RegisterMainMenuScene();
     RegisterRaceContent();
     RegisterShowcaseScene();
     ConnectShell();

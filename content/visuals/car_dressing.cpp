@@ -22,7 +22,6 @@ using eng::Vec3;
 
 constexpr eng::Color kGlass{0.10f, 0.12f, 0.16f, 1};
 constexpr eng::Color kTyre{0.07f, 0.07f, 0.08f, 1};
-constexpr float kTyreWidth = 0.26f;
 constexpr float kShellShare = 0.55f;  // of the body's height; the cabin takes the rest
 constexpr double kGoldenRatio = 0.6180339887498949;
 
@@ -74,13 +73,15 @@ void DressCar(eng::Entity& car, eng::Color paint) {
     }
     for (const Dravo::VehicleWheel* wheel :
          car.GetComponentsInChildren<Dravo::VehicleWheel>(true)) {
-        eng::Transform* visual = wheel->visual.Get();
-        if (visual == nullptr) continue;
-        // The cylinder stands along Y; laid on its side it rolls about X.
-        const float d = wheel->radius * 2;
-        AddPart(*visual, "Tyre", eng::PrimitiveType::Cylinder, {}, {d, kTyreWidth / 2, d},
-                SharedMaterial("Tyre", kTyre, 0.1f), {0, 0, 90});
+        if (eng::Transform* visual = wheel->visual.Get()) AddTyre(*visual, wheel->radius);
     }
+}
+
+void AddTyre(eng::Transform& parent, float radius) {
+    // The cylinder stands along Y; laid on its side it rolls about X.
+    const float d = radius * 2;
+    AddPart(parent, "Tyre", eng::PrimitiveType::Cylinder, {}, {d, kTyreWidth / 2, d},
+            SharedMaterial("Tyre", kTyre, 0.1f), {0, 0, 90});
 }
 
 }  // namespace content

@@ -6,7 +6,8 @@
 
 namespace eng {
 class Entity;
-}
+class Transform;
+}  // namespace eng
 
 namespace content {
 
@@ -18,5 +19,10 @@ eng::Color StablePaint(std::string_view key);
 // Gives a car (template or instance) a painted shell with a glass cabin over its "Body" box
 // collider and a tyre on each wheel's visual, sized from the wheel; all on the car's layer.
 void DressCar(eng::Entity& car, eng::Color paint);
+
+// The width of every tyre.
+inline constexpr float kTyreWidth = 0.26f;
+// A tyre of that radius centred on `parent`, rolling about its X axis.
+void AddTyre(eng::Transform& parent, float radius);
 
 }  // namespace content

@@ -11,6 +11,8 @@ namespace {
 struct ScreenState {
     int width = 1920;
     int height = 1080;
+    int displayWidth = 1920;
+    int displayHeight = 1080;
     bool fullScreen = true;
     int sleepTimeout = Screen::kSystemSetting;
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
@@ -75,9 +77,17 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
 
 void Screen::SetDisplaySize(int width, int height) {
     if (!CheckSize(width, height, "Display")) return;
-    State().width = width;
-    State().height = height;
-    ++State().version;
+    ScreenState& s = State();
+    s.width = s.displayWidth = width;
+    s.height = s.displayHeight = height;
+    ++s.version;
+}
+
+int Screen::DisplayWidth() {
+    return State().displayWidth;
+}
+int Screen::DisplayHeight() {
+    return State().displayHeight;
 }
 
 uint64_t Screen::Version() {

@@ -32,6 +32,9 @@ public:
 
     // For the front end: the display's real size (also the size before any SetResolution).
     static void SetDisplaySize(int width, int height);
+    // The display's size as last reported, whatever resolution the game has asked for since.
+    static int DisplayWidth();
+    static int DisplayHeight();
     // Changes whenever anything above changes.
     static uint64_t Version();
 };

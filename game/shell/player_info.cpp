@@ -46,8 +46,8 @@ void PlayerInfo::NewData() {
     SaveCurrency();
 }
 
-void PlayerInfo::SaveCurrency() {
-    eng::SaveData::Save(kCurrencyKey, currency);
+bool PlayerInfo::SaveCurrency() {
+    return eng::SaveData::Save(kCurrencyKey, currency);
 }
 
 void PlayerInfo::AddCurrency(int amount) {
@@ -97,14 +97,11 @@ bool PlayerInfo::HasPendingRewards() {
     return winnings > 0 || !winningChampionship.empty() || wonTrophy;
 }
 
-void PlayerInfo::SavePendingRewards() {
-    if (!HasPendingRewards()) {
-        eng::SaveData::DeleteKey(kPendingRewardKey);
-        return;
-    }
-    eng::SaveData::Save(kPendingRewardKey,
-                        PendingReward{winnings, winningChampionship, championshipTrophyIndex,
-                                      wonTrophy, derbyRaced});
+bool PlayerInfo::SavePendingRewards() {
+    if (!HasPendingRewards()) return eng::SaveData::DeleteKey(kPendingRewardKey);
+    return eng::SaveData::Save(kPendingRewardKey,
+                               PendingReward{winnings, winningChampionship, championshipTrophyIndex,
+                                             wonTrophy, derbyRaced});
 }
 
 void PlayerInfo::LoadPendingRewards() {

@@ -33,7 +33,8 @@ public:
 
     // A new player's balance, saved.
     static void NewData();
-    static void SaveCurrency();
+    // True when the balance is on disk (a failed write is retried with the next one).
+    static bool SaveCurrency();
     static void AddCurrency(int amount);
     // Deducts only from a balance of at least 1 (a balance may go below 0); saves either way.
     static void DeductCurrency(int amount);
@@ -53,7 +54,7 @@ public:
     static void SetChampionshipTrophyIndex(int index);
     static bool HasPendingRewards();
     // Stores the pending fields as they are (removes the entry once nothing is pending).
-    static void SavePendingRewards();
+    static bool SavePendingRewards();
     // Takes a prize that an earlier run left unpaid back into the pending fields.
     static void LoadPendingRewards();
 

@@ -31,6 +31,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowSettings& settings) {
     }
     backend->input_ = std::make_unique<SdlInput>();
     backend->audio_ = std::make_unique<SdlAudio>();
+    // The window the game opens in is its display: resolution settings are fractions of it.
+    Screen::SetDisplaySize(backend->window_->Width(), backend->window_->Height());
+    backend->screenVersion_ = Screen::Version();  // reported by the window, not asked by the game
     backend->SyncScreen();
     return backend;
 }

@@ -10,6 +10,7 @@
 #include "content/race/track_scenes.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,6 +20,7 @@
 #include "game/race/statistics.h"
 #include "game/race/transforms_below.h"
 #include "game/race/waypoint_circuit.h"
+#include "game/shell/ombrel_games_prefab_manager.h"
 #include "game/vehicles/camera/camera_manager.h"
 
 namespace content {
@@ -124,6 +126,10 @@ TEST_F(RaceContentTest, EveryTrackSceneHoldsAWholeRace) {
         EXPECT_TRUE(race->playerPointer && race->opponentPointer && race->racerName);
         EXPECT_NE(Vrek::RankManager::instance.Get(), nullptr);
         EXPECT_NE(eng::Entity::FindWithTag("FinishLine"), nullptr);
+        const OmbrelGamesPrefabManager* prefabs = OmbrelGamesPrefabManager::instance.Get();
+        ASSERT_NE(prefabs, nullptr);
+        ASSERT_TRUE(prefabs->wheelPrefab);
+        EXPECT_TRUE(prefabs->wheelPrefab->IsTemplate());
 
         const size_t grid = Vrek::TransformsBelow(race->spawnpointContainer).size();
         EXPECT_EQ(grid, 16u);
@@ -151,6 +157,21 @@ TEST_F(RaceContentTest, EveryTrackSceneHoldsAWholeRace) {
             EXPECT_GT(last, -10);
         }
     }
+}
+
+TEST_F(RaceContentTest, LooseWheelFallsOntoTheTrackAndStaysOnIt) {
+    ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
+    RunFrames(1);
+    const eng::Transform& line = eng::Entity::FindWithTag("FinishLine")->GetTransform();
+    const Vec3 drop = line.Position() + Vec3::Up() * 2;
+    eng::Entity& wheel = eng::Instantiate(*OmbrelGamesPrefabManager::instance->wheelPrefab, drop,
+                                          eng::Quat::Identity());
+    RunSeconds(3);
+    // The straight's tarmac is at height 0; the wheel rests on its tread or on its side.
+    const float height = wheel.GetTransform().Position().y;
+    EXPECT_GT(height, 0.1f) << "it lands on the tarmac instead of falling through";
+    EXPECT_LT(height, 0.45f);
+    EXPECT_NE(wheel.GetComponentInChildren<eng::MeshRenderer>(), nullptr);
 }
 
 // Loaded as the game loads it, a race scene shows its whole field to the main camera, every car

@@ -78,6 +78,16 @@ TEST_F(PlatformTest, BadScreenAndQualityRequestsAreLoggedAndSafe) {
     EXPECT_EQ(Application::TargetFrameRate(), -1);
 }
 
+TEST_F(PlatformTest, DisplaySizeStaysWhateverResolutionTheGameAsksFor) {
+    Screen::SetDisplaySize(1280, 720);
+    Screen::SetResolution(960, 540, false);
+    EXPECT_EQ(Screen::Width(), 960);
+    EXPECT_EQ(Screen::DisplayWidth(), 1280);
+    EXPECT_EQ(Screen::DisplayHeight(), 720);
+    Engine::Reset();
+    EXPECT_EQ(Screen::DisplayWidth(), 1920);
+}
+
 TEST_F(PlatformTest, ResetRestoresDefaults) {
     Screen::SetSleepTimeout(Screen::kNeverSleep);
     Application::SetVSyncCount(0);

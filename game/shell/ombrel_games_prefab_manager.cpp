@@ -1,0 +1,3 @@
+#include "game/shell/ombrel_games_prefab_manager.h"
+
+eng::Handle<OmbrelGamesPrefabManager> OmbrelGamesPrefabManager::instance;

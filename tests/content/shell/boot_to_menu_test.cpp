@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scenes/game_scenes.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/platform/local_game_services.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/testing/engine_test.h"
+#include "engine/testing/ui_driver.h"
+#include "engine/ui/text.h"
+#include "game/shell/player_info.h"
+#include "game/shell/qel_scene_controller.h"
+#include "game/shell/zekro_cloud_saving.h"
+#include "game/shell/zekro_game_services.h"
+#include "game/vehicles/audio/sound_manager.h"
+
+namespace content {
+namespace {
+
+// The game as the executable starts it: every scene registered, the services of this machine,
+// and build index 0.
+class BootToMenuTest : public eng::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterGameScenes();
+        eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
+        eng::SceneManager::SubscribeSceneLoaded(
+            [this](eng::Scene& scene) { loaded_.push_back(scene.Name()); });
+    }
+
+    bool Boot() {
+        eng::SceneManager::LoadScene(0);
+        return RunUntil([] { return eng::SceneManager::ActiveSceneName() == "MainMenu25"; },
+                        20 * 60);
+    }
+
+    template <class T>
+    static size_t Count() {
+        return eng::Entity::FindObjectsOfType<T>().size();
+    }
+
+    std::vector<std::string> loaded_;
+};
+
+TEST_F(BootToMenuTest, FromBuildIndexZeroToTheMainMenuWithOneLoaderAndOneSoundManager) {
+    eng::PlayerPrefs::SetInt("Laps", 3);
+    eng::PlayerPrefs::SetString("PlayerTeam", "Tigers");
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(loaded_, (std::vector<std::string>{"Boot", "LogoScreen", "MainMenu25"}));
+    EXPECT_NEAR(eng::Time::RealtimeSinceStartup(), 5.55f, 0.1f)
+        << "0.5 s of boot, 5 s of splash, the load";
+    EXPECT_TRUE(LogContains(eng::LogLevel::Info, "permission granted"));
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("Laps"));
+    EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerTeam"), "Tigers");
+
+    ASSERT_NE(Vrek::QelSceneController::Current(), nullptr);
+    ASSERT_TRUE(Vrek::SoundManager::instance);
+    EXPECT_EQ(Count<Vrek::QelSceneController>(), 1u);
+    EXPECT_EQ(Count<Vrek::SoundManager>(), 1u);
+    EXPECT_TRUE(Zekro_GameServices::IsAuthenticated);
+    EXPECT_EQ(Zekro_GameServices::signedInName, "Player");
+    EXPECT_TRUE(Zekro_CloudSaving::instance);
+    EXPECT_FALSE(LogContains(eng::LogLevel::Error, ""));
+
+    // The logo scene once more (its kept objects come with it again): still one of each.
+    ASSERT_TRUE(Vrek::QelSceneController::Current()->LoadScene("LogoScreen"));
+    RunFrames(4);
+    EXPECT_EQ(Count<Vrek::QelSceneController>(), 1u);
+    EXPECT_EQ(Count<Vrek::SoundManager>(), 1u);
+    EXPECT_TRUE(
+        RunUntil([] { return eng::SceneManager::ActiveSceneName() == "MainMenu25"; }, 10 * 60));
+}
+
+TEST_F(BootToMenuTest, UnpaidChampionshipPrizeIsOwedAgainAfterARestart) {
+    PlayerInfo::SetChampionshipReward(250000, "Gold Cup", true, false);
+    PlayerInfo::ResetState();  // the game was closed in the winners' ceremony
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(PlayerInfo::winnings, 250000);
+    EXPECT_EQ(PlayerInfo::winningChampionship, "Gold Cup");
+    EXPECT_TRUE(PlayerInfo::wonTrophy);
+}
+
+TEST_F(BootToMenuTest, PlatformAlertsAreShownAndClosedByTheirButton) {
+    ASSERT_TRUE(Boot());
+    Zekro_CloudSaving::ShowPopup("Alert", "Saved game has been saved successfully!");
+    RunFrames(1);
+    const eng::Entity* alert = eng::Entity::Find("Alert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->GetTransform()
+                  .Find("Panel/Message")
+                  ->GetEntity()
+                  .GetComponent<eng::Text>()
+                  ->GetText(),
+              "Saved game has been saved successfully!");
+    EXPECT_TRUE(eng::testing::Click("PlatformDialogs/Alert/Panel/Button0"));
+    RunFrames(1);
+    EXPECT_TRUE(LogContains(eng::LogLevel::Info, "OK button clicked"));
+    EXPECT_EQ(eng::Entity::Find("Alert"), nullptr);
+}
+
+}  // namespace
+}  // namespace content
