@@ -57,11 +57,9 @@ void MainMenu::Update() {
     MirrorSoundToggles();
 }
 
+// Only a signed-in player's name is copied: an empty one would wipe the name stored before.
 void MainMenu::CopyPlayerName() {
-    // An empty name (nobody signed in) would wipe the name an earlier run stored.
-    const std::string name = Zekro_GameServices::LocalName();
-    if (Zekro_GameServices::instance && !name.empty())
-        eng::PlayerPrefs::SetString(Keys::kPlayerName, name);
+    if (Zekro_GameServices::instance) Zekro_GameServices::StorePlayerName();
 }
 
 // What the menu keeps in the stores: the teams bought, the balance and the team last chosen.

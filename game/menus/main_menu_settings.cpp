@@ -10,6 +10,7 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/screen_size.h"
 #include "game/shell/native_screen_resolution.h"
+#include "game/shell/screen_resolution_setting.h"
 #include "game/vehicles/audio/sound_manager.h"
 
 namespace Vrek {
@@ -74,10 +75,11 @@ void MainMenu::SetGraphicsQuality(int level) {
         ShowLevel(qualityLowTick.Get(), qualityMedTick.Get(), qualityHighTick.Get(), level);
 }
 
-// Always from the size recorded once per run, so the sizes never shrink visit after visit.
+// Always from the size recorded once per run, so the sizes never shrink visit after visit. A
+// phone fills its screen; a desktop window keeps its mode.
 void MainMenu::SetScreenResolution(int value) {
     const ScreenSize size = ScreenSizeFor(value, Qel::NativeScreenResolution::NativeSize());
-    eng::Screen::SetResolution(size.width, size.height, true);
+    eng::Screen::SetResolution(size.width, size.height, ScreenResolutionSetting::FullScreenMode());
     ShowLevel(resolutionLowTick.Get(), resolutionMedTick.Get(), resolutionHighTick.Get(),
               IsLevel(value) ? value : 2);
     eng::PlayerPrefs::SetInt(keys::kResolution, value);

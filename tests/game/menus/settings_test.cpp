@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/application.h"
 #include "engine/platform/quality_settings.h"
 #include "engine/platform/screen.h"
 #include "engine/storage/player_prefs.h"
@@ -57,7 +58,6 @@ TEST_F(SettingsTest, ANewInstallationStoresTheFourLevelsAndShowsBothSwitchesOn) 
     EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 2);
     EXPECT_EQ(eng::Screen::Width(), 2400);
     EXPECT_EQ(eng::Screen::Height(), 1080);
-    EXPECT_TRUE(eng::Screen::FullScreen());
     EXPECT_FLOAT_EQ(menu.steeringAssistanceSlider->Value(), 0.5f);
     EXPECT_FLOAT_EQ(menu.musicVolumeSlider->Value(), 0.5f);
 }
@@ -170,6 +170,19 @@ TEST_F(SettingsTest, ResolutionChangesNeverCompound) {
     EXPECT_EQ(eng::Screen::Width(), 2400);
     EXPECT_TRUE(IsTick(menu.resolutionHighTick)) << "any other value shows High";
     EXPECT_EQ(eng::PlayerPrefs::GetInt("Resolution"), 4);
+}
+
+TEST_F(SettingsTest, APhoneFillsItsScreenAndADesktopWindowKeepsItsMode) {
+    MainMenu& menu = StartMenu();
+    eng::Screen::SetResolution(800, 600, false);
+    menu.SetScreenResolution(0);
+    EXPECT_FALSE(eng::Screen::FullScreen());
+    EXPECT_EQ(eng::Screen::Width(), 1200);
+    eng::Application::SetPlatformForTesting(eng::RuntimePlatform::Android);
+    menu.SetScreenResolution(1);
+    eng::Application::SetPlatformForTesting(eng::RuntimePlatform::Linux);
+    EXPECT_TRUE(eng::Screen::FullScreen());
+    EXPECT_EQ(eng::Screen::Width(), 1600);
 }
 
 // Two settings sharing one marker show which of them was applied last.
