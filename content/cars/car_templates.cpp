@@ -16,8 +16,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "game/vehicles/ai/opponent_control.h"
+#include "game/vehicles/ai/qel_ai_difficulty.h"
+#include "game/vehicles/ai/teams_ai.h"
 #include "game/vehicles/camera/child_camera_position.h"
 #include "game/vehicles/camera/qel_mirror_camera.h"
+#include "game/vehicles/input/engine_damage.h"
+#include "game/vehicles/input/vehicle_standard_input.h"
 #include "game/vehicles/physics/qel_setups.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "game/vehicles/physics/vehicle_wheel.h"
@@ -80,7 +85,18 @@ void AddBody(const CarSheet& sheet, eng::Entity& car) {
     box.SetMaterial(steel);
 }
 
-void AddSetups(const CarSheet& sheet, eng::Entity& car) {
+// The AI's wanted speed starts from the car's top speed; the bends, the brake zones and the grip
+// hold it back, so an AI car is never held by an engine limit below the difficulty's 50 m/s.
+constexpr float kAiTopSpeed = 50;
+// How the AI slows for the bends ahead: full caution at this heading change, down to this share of
+// its top speed.
+constexpr float kAiCautionAngle = 50;
+constexpr float kAiCautionSpeed = 0.4f;
+
+// The player's car: the player's controls with the engine damage option, and the set-ups.
+void AddPlayerParts(const CarSheet& sheet, eng::Entity& car) {
+    car.AddComponent<Dravo::VehicleStandardInput>();
+    car.AddComponent<Dravo::EngineDamage>();
     auto& setups = car.AddComponent<Dravo::QelSetups>();
     if (!sheet.derbyType) return;
     setups.derbyVehicleType = *sheet.derbyType;
@@ -129,6 +145,36 @@ void AddMirror(const CarSheet& sheet, eng::Entity& car) {
 
 }  // namespace
 
+void AddAiDriver(const CarSheet& sheet, eng::Entity& car) {
+    auto& controller = *car.GetComponent<Dravo::VehicleController>();
+    controller.maxSpeedForward = std::max(controller.maxSpeedForward, kAiTopSpeed);
+    // The race engines are strong for their tyres; the AI drives with traction control.
+    controller.tractionControl = true;
+    auto& driver = car.AddComponent<Vrek::OpponentControl>();
+    // The rays run at the middle of the body's side, above the track and below the roof.
+    driver.sensorHeight = sheet.groundClearance + sheet.bodyHeight / 2;
+    driver.cautionAngle = kAiCautionAngle;
+    driver.cautionSpeed = kAiCautionSpeed;
+    car.AddComponent<Vrek::TeamsAI>();
+    auto& tuning = car.AddComponent<Dravo::QelAIDifficulty>();
+    tuning.isDemoDerby = sheet.derbyType.has_value();
+    if (!sheet.derbyType) return;
+    tuning.isIntegra = *sheet.derbyType == 0;
+    tuning.isHQ = *sheet.derbyType == 1;
+    tuning.isRoadrunner = *sheet.derbyType == 2;
+    tuning.isHearse = *sheet.derbyType == 3;
+    tuning.isVolvo = *sheet.derbyType == 4;
+}
+
+void InstallAiDriver() {
+    Vrek::AiDriverControl::SetFactory([](eng::Entity& car) -> Vrek::AiDriverControl& {
+        return car.AddComponent<Vrek::OpponentControl>();
+    });
+    Vrek::PlayerInputControl::SetFactory([](eng::Entity& car) -> Vrek::PlayerInputControl& {
+        return car.AddComponent<Dravo::VehicleStandardInput>();
+    });
+}
+
 void RegisterMirrorTexture() {
     if (!eng::Assets::HasData(MirrorTexturePath()))
         eng::Assets::CreateData<eng::RenderTexture>(
@@ -158,7 +204,7 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
     for (const auto& [field, value] : sheet.tuning)
         ApplyTuning(controller, field, value);
     if (role == CarRole::Player) {
-        AddSetups(sheet, car);
+        AddPlayerParts(sheet, car);
         AddMirror(sheet, car);
     }
     AddCameraMarkers(sheet, car);
@@ -172,11 +218,11 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
 
 int RegisterCarTemplates(std::string_view resource) {
     SetUpPhysicsLayers();
-
+    InstallAiDriver();
     int count = 0;
     for (const CarSheet& sheet : LoadCarSheets(resource)) {
         BuildCarTemplate(sheet, CarRole::Player);
-        BuildCarTemplate(sheet, CarRole::AI);
+        AddAiDriver(sheet, BuildCarTemplate(sheet, CarRole::AI));
         ++count;
     }
     return count;

@@ -73,12 +73,13 @@ eng::Text& Label(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 pos
 std::vector<eng::Rgba8> Badge(int size, eng::Color fill) {
     std::vector<eng::Rgba8> pixels(static_cast<size_t>(size * size));
     const float r = size / 2.0f;
+    const float rim = std::max(2.0f, static_cast<float>(size) / 24);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-            const eng::Color c = d > r       ? eng::Color{0, 0, 0, 0}
-                                 : d > r - 4 ? eng::Color{0.95f, 0.95f, 0.95f, 1}
-                                             : fill;
+            const eng::Color c = d > r         ? eng::Color{0, 0, 0, 0}
+                                 : d > r - rim ? eng::Color{0.95f, 0.95f, 0.95f, 1}
+                                               : fill;
             pixels[static_cast<size_t>(y * size + x)] = c.ToRGBA8();
         }
     }
@@ -97,28 +98,28 @@ eng::Text& Readout(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 p
                    std::string_view caption, int valueSize) {
     eng::Entity& box = Place(parent, name, anchor, position, size);
     Box(box, kPanel);
-    Label(box.GetTransform(), name + "Caption", {0, 1}, {12, -6}, {size.x - 24, 20}, 15,
+    Label(box.GetTransform(), name + "Caption", {0, 1}, {12, -6}, {size.x - 24, 22}, 18,
           Anchor::UpperLeft, kCaption, caption);
-    return Label(box.GetTransform(), name + "Value", {0, 0}, {12, 4}, {size.x - 24, size.y - 28},
+    return Label(box.GetTransform(), name + "Value", {0, 0}, {12, 4}, {size.x - 24, size.y - 30},
                  valueSize, Anchor::LowerLeft);
 }
 
 void BuildTimes(eng::Transform& panel, Vrek::RaceUI& ui) {
-    eng::Entity& box = Place(panel, "Times", {0, 1}, {20, -112}, {290, 112});
+    eng::Entity& box = Place(panel, "Times", {0, 1}, {20, -114}, {290, 124});
     Box(box, kPanel);
     eng::Transform& t = box.GetTransform();
     auto line = [&](const char* name, float y, int size) -> eng::Text& {
-        return Label(t, name, {0, 1}, {12, y}, {270, 24}, size, Anchor::MiddleLeft);
+        return Label(t, name, {0, 1}, {12, y}, {270, 28}, size, Anchor::MiddleLeft);
     };
-    ui.racingUI.currentLapTime = &line("CurrentLap", -6, 19);
-    ui.racingUI.previousLapTime = &line("LastLap", -32, 17);
-    ui.racingUI.bestLapTime = &line("BestLap", -57, 17);
-    ui.racingUI.totalTime = &line("TotalTime", -82, 17);
+    ui.racingUI.currentLapTime = &line("CurrentLap", -4, 21);
+    ui.racingUI.previousLapTime = &line("LastLap", -33, 19);
+    ui.racingUI.bestLapTime = &line("BestLap", -62, 19);
+    ui.racingUI.totalTime = &line("TotalTime", -91, 19);
 }
 
 void BuildFlags(eng::Transform& panel, Vrek::RaceUI& ui) {
     auto flag = [&](const char* name, float x, eng::Color colour) {
-        eng::Image& image = Box(Place(panel, name, {0, 1}, {x, -232}, {46, 30}), colour);
+        eng::Image& image = Box(Place(panel, name, {0, 1}, {x, -248}, {46, 30}), colour);
         image.SetEnabled(false);
         return &image;
     };
@@ -134,7 +135,7 @@ void BuildStandings(eng::Transform& panel, Vrek::RaceUI& ui) {
     Box(box, kPanel);
     ui.inRaceStandingsPanel = &box;
     eng::Transform& t = box.GetTransform();
-    Label(t, "Title", {0, 1}, {12, -6}, {190, 24}, 15, Anchor::UpperLeft, kCaption, "STANDINGS");
+    Label(t, "Title", {0, 1}, {12, -6}, {190, 24}, 18, Anchor::UpperLeft, kCaption, "STANDINGS");
     for (int i = 0; i < kStandingsRows; ++i) {
         eng::Entity& row = Place(t, fmt::format("Row{}", i + 1), {0, 1},
                                  {0, -32 - kRow * static_cast<float>(i)}, {210, kRow});
@@ -155,9 +156,10 @@ void BuildSpeedometer(eng::Transform& panel, Vrek::RaceUI& ui) {
     face.SetSprite(Sprite("HudDial", {0.05f, 0.07f, 0.1f, 0.85f}, 256));
     eng::Transform& t = dial.GetTransform();
     eng::Entity& needle = eng::Entity::Create("Needle", t);
-    needle.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0},
-                                                  {6, 92});
-    // The needle points left at 0 degrees: turned to lie on the dial's zero mark.
+    // Unturned, the needle points left from the dial's centre; the HUD turns it clockwise from
+    // just below that (0 mph) round to the lower right.
+    needle.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0},
+                                                  {92, 6});
     Box(needle, {1, 0.3f, 0.15f, 1});
     ui.vehicleUI.needle = needle.GetComponent<eng::RectTransform>();
     ui.vehicleUI.currentSpeed =

@@ -80,7 +80,10 @@ eng::Entity& BuildTeamCar(CarSheet sheet, const TeamEntry& team, int index) {
         car.SetTag(role == CarRole::Player ? Vrek::kPlayerTag : Vrek::kOpponentTag);
         car.AddComponent<Vrek::Statistics>().racerDetails = details;
         car.AddComponent<Vrek::ProgressTracker>();
-        if (role == CarRole::AI) aiCar = &car;
+        if (role == CarRole::AI) {
+            AddAiDriver(sheet, car);
+            aiCar = &car;
+        }
     }
     return *aiCar;
 }
@@ -130,6 +133,7 @@ std::string TeamCarName(std::string_view teamAsset, int racerIndex) {
 
 RegisteredTeams RegisterTeams(std::string_view teamsResource, std::string_view carsResource) {
     RegisteredTeams teams;
+    InstallAiDriver();
     const auto data = ReadJson(teamsResource);
     if (!data || !data->is_object()) return teams;
     const std::vector<CarSheet> sheets = LoadCarSheets(carsResource);

@@ -8,6 +8,7 @@
 #include "content/audio/sound_bank.h"
 #include "content/cars/loose_wheel.h"
 #include "content/cars/physics_layers.h"
+#include "content/race/brake_zones.h"
 #include "content/race/race_hud.h"
 #include "content/race/race_stage.h"
 #include "content/race/race_templates.h"
@@ -26,6 +27,7 @@
 #include "game/race/start_light_control.h"
 #include "game/race/waypoint_circuit.h"
 #include "game/shell/ombrel_games_prefab_manager.h"
+#include "game/vehicles/input/input_manager.h"
 
 namespace content {
 
@@ -154,6 +156,7 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     // The hand-off reader and the rank manager exist before the race manager wakes.
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
+    eng::Entity::Create("InputManager").AddComponent<Vrek::InputManager>();
     // What a car's damage throws a wheel off with.
     eng::Entity::Create("OmbrelGamesPrefabManager")
         .AddComponent<OmbrelGamesPrefabManager>()
@@ -180,6 +183,7 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     race.spawnpointContainer = &grid;
     race.derbySpawnPointContainer = &derbyGrid;
     race.spawnpointContainerInfield = &infield;
+    BuildBrakeZones(path, track, race);
     AuthorRace(race, teams);
 }
 

@@ -30,14 +30,16 @@ bool LayerInRange(int layer) {
     return layer >= 0 && layer < Layers::kCount;
 }
 
-// Triggers never answer queries; the union of an object's layers is a quick first test.
-bool MayHit(const btBroadphaseProxy* proxy, LayerMask mask) {
+// Triggers never answer queries; the union of an object's layers is a quick first test. A query
+// may leave out one body (the one it is cast from).
+bool MayHit(const btBroadphaseProxy* proxy, LayerMask mask, const Rigidbody* ignore = nullptr) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
         return false;
     }
     const PhysicsObject* o = ObjectOf(object);
-    return o != nullptr && (o->group & mask) != 0;
+    if (o == nullptr || (o->group & mask) == 0) return false;
+    return ignore == nullptr || o->kind != ObjectKind::Body || o->rigidbody.Get() != ignore;
 }
 
 // The collider behind a hit when its own layer is in the mask.
@@ -77,8 +79,12 @@ const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r)
 // Bullet's closest-hit callback (ray or sweep) that skips colliders the mask leaves out.
 template <class Base, class Result>
 struct ClosestHit : Base {
-    ClosestHit(const btVector3& from, const btVector3& to, LayerMask m) : Base(from, to), mask(m) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHit(proxy, mask); }
+    ClosestHit(const btVector3& from, const btVector3& to, LayerMask m,
+               const Rigidbody* skip = nullptr)
+        : Base(from, to), mask(m), ignore(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayHit(proxy, mask, ignore);
+    }
     btScalar addSingleResult(Result& r, bool normalInWorld) override {
         Collider* c = HitCollider(HitObject(r), ChildIndex(r.m_localShapeInfo), mask);
         if (c == nullptr) return this->m_closestHitFraction;
@@ -86,6 +92,7 @@ struct ClosestHit : Base {
         return Base::addSingleResult(r, normalInWorld);
     }
     LayerMask mask;
+    const Rigidbody* ignore;
     Collider* collider = nullptr;
 };
 using ClosestRay =
@@ -197,11 +204,16 @@ LayerMask Physics::CollisionMask(int layer) {
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                       LayerMask layerMask) {
+    return RaycastIgnoring(nullptr, origin, direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::RaycastIgnoring(const Rigidbody* ignore, Vec3 origin, Vec3 direction, RaycastHit& hit,
+                              float maxDistance, LayerMask layerMask) {
     PhysicsWorld::Impl* world = QueryWorld();
     if (world == nullptr || !PrepareRay(direction, maxDistance)) return false;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
-    ClosestRay cb(from, to, layerMask);
+    ClosestRay cb(from, to, layerMask, ignore);
     cb.m_flags |= kExactConvexRays;
     world->World().rayTest(from, to, cb);
     if (cb.collider == nullptr || !cb.hasHit()) return false;

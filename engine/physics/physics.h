@@ -10,6 +10,7 @@
 namespace eng {
 
 class Collider;
+class Rigidbody;
 
 // World-wide physics settings and queries. Queries never hit triggers, test each collider's own
 // entity layer against the mask, and see transforms moved since the last step.
@@ -35,6 +36,11 @@ public:
                         LayerMask layerMask = kDefaultRaycastLayers);
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = Mathf::Infinity,
                         LayerMask layerMask = kDefaultRaycastLayers);
+    // The same, passing through every collider of the body `ignore` (a car's sensors cast from
+    // inside the car).
+    static bool RaycastIgnoring(const Rigidbody* ignore, Vec3 origin, Vec3 direction,
+                                RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                                LayerMask layerMask = kDefaultRaycastLayers);
     // Every collider hit along the ray (once each), nearest first.
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction,
                                               float maxDistance = Mathf::Infinity,

@@ -45,11 +45,6 @@ void ShowRaceInfo(const std::string& text, float seconds) {
     if (RaceUI* ui = RaceUI::instance.Get()) ui->ShowRaceInfo(text, seconds, eng::Color::White());
 }
 
-template <class T>
-void SetEnabledIfPresent(const eng::Entity& car, bool enabled) {
-    if (T* component = car.GetComponent<T>()) component->SetEnabled(enabled);
-}
-
 }  // namespace
 
 void Statistics::Awake() {
@@ -305,17 +300,23 @@ void Statistics::Reset() {
 }
 
 void Statistics::AIMode() {
-    const eng::Entity& car = GetEntity();
-    if (car.GetComponent<PlayerInputControl>() == nullptr) return;
-    SetEnabledIfPresent<PlayerInputControl>(car, false);
-    SetEnabledIfPresent<AiDriverControl>(car, true);
+    eng::Entity& car = GetEntity();
+    PlayerInputControl* input = car.GetComponent<PlayerInputControl>();
+    if (input == nullptr) return;
+    input->SetEnabled(false);
+    AiDriverControl* driver = car.GetComponent<AiDriverControl>();
+    if (driver == nullptr) driver = AiDriverControl::AddTo(car);
+    if (driver != nullptr) driver->SetEnabled(true);
 }
 
 void Statistics::PlayerMode() {
-    const eng::Entity& car = GetEntity();
-    if (car.GetComponent<AiDriverControl>() == nullptr) return;
-    SetEnabledIfPresent<AiDriverControl>(car, false);
-    SetEnabledIfPresent<PlayerInputControl>(car, true);
+    eng::Entity& car = GetEntity();
+    AiDriverControl* driver = car.GetComponent<AiDriverControl>();
+    if (driver == nullptr) return;
+    driver->SetEnabled(false);
+    PlayerInputControl* input = car.GetComponent<PlayerInputControl>();
+    if (input == nullptr) input = PlayerInputControl::AddTo(car);
+    if (input != nullptr) input->SetEnabled(true);
 }
 
 bool Statistics::IsPlayer() const {

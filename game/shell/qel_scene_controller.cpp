@@ -70,6 +70,7 @@ bool QelSceneController::LoadScene(std::string_view sceneName) {
     }
     load_ = eng::SceneManager::LoadSceneAsync(sceneName);
     if (!load_) return false;
+    eng::Log::Info(fmt::format("Loading scene '{}'", sceneName));
     SetPanelShown(true);
     StartRoutine(LoadRoutine(load_));
     return true;

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/platform/game_services.h"
+#include "engine/storage/durable_file.h"
 #include "game/shell/service_subscriptions.h"
 
 // Backs the save file up to the player's cloud storage as one byte array under `zekroSave`, the
@@ -25,8 +26,8 @@ public:
     static constexpr std::string_view kNoBackup = "There is no saved game in the cloud.";
     static constexpr std::string_view kBadBackup =
         "The saved game in the cloud could not be restored; your saved game was kept.";
-    // Far above any real save file; a larger entry is not written at all.
-    static constexpr size_t kMaxBackupBytes = size_t{8} << 20;
+    // No save file the store could read is larger; a larger entry is not written at all.
+    static constexpr size_t kMaxBackupBytes = eng::kMaxFileBytes;
 
     static eng::Handle<Zekro_CloudSaving> instance;
 

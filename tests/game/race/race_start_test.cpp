@@ -301,6 +301,36 @@ TEST_F(GridStartTest, TheGridWaitsForThePressAndADoublePressGivesOneGo) {
     EXPECT_EQ(Plays(beep_), 3);
 }
 
+TEST_F(GridStartTest, TheGridPanelShowsBothTeamsLineUps) {
+    RaceManager& race = GridRace();
+    QuickRaceManager::Current()->team1->teamsName = "Home Team";
+    eng::Entity& panel = eng::Entity::Create("GridPanel");
+    ui_->championshipGridPanel = &panel;
+    ui_->team1Name = &eng::Entity::Create("Name1").AddComponent<eng::Text>();
+    for (int i = 0; i < 4; ++i) {
+        ui_->teams1Numbers.emplace_back(&eng::Entity::Create("N").AddComponent<eng::Text>());
+        ui_->teams1Names.emplace_back(&eng::Entity::Create("D").AddComponent<eng::Text>());
+    }
+    // A team shows as many rows as its number cells.
+    ui_->teams2Numbers.emplace_back(&eng::Entity::Create("N2").AddComponent<eng::Text>());
+    ui_->teams2Names.emplace_back(&eng::Entity::Create("D2").AddComponent<eng::Text>());
+    ui_->teams2Names.emplace_back(&eng::Entity::Create("D2b").AddComponent<eng::Text>());
+    RunFrames(3, kStep);
+    ASSERT_EQ(race._raceState, RaceState::StartingGrid);
+    EXPECT_EQ(ui_->team1Name->GetText(), "Home Team");
+    const auto& racers = QuickRaceManager::Current()->team1->teamschampionshipRacers;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ui_->teams1Names[i]->GetText(), racers[i].name);
+        EXPECT_EQ(ui_->teams1Numbers[i]->GetText(),
+                  racers[i].vehicle->GetComponent<Statistics>()->racerDetails.vehicleName);
+    }
+    EXPECT_TRUE(ui_->teams2Names[0]->GetText().starts_with("Away"));
+    EXPECT_EQ(ui_->teams2Names[1]->GetText(), "");
+    // The countdown hides the grid panel.
+    ui_->StartCountDown(1);
+    EXPECT_FALSE(panel.ActiveSelf());
+}
+
 TEST_F(GridStartTest, LampsAreRedOnTheGridWhicheverStartsFirst) {
     // The start lights made after the race manager, so they start after it.
     CreateQuickRace(Team("Home", "A"), Team("Away", "B"));

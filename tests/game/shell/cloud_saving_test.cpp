@@ -9,6 +9,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+#include "engine/platform/fake_game_services.h"
 #include "engine/platform/local_game_services.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
@@ -106,7 +107,6 @@ TEST_F(CloudSavingTest, RestoreOfABadBackupKeepsTheSaveFile) {
         {"truncated", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
         {"a file of another store", foreign},
         {"not a file at all", Bytes{0xde, 0xad, 0xbe, 0xef}},
-        {"too large", Bytes(Zekro_CloudSaving::kMaxBackupBytes + 1, uint8_t{'{'})},
     };
     int reloads = 0;
     Vrek::ShellHooks::SetReloadAfterRestore([&] { return ++reloads > 0; });
@@ -118,6 +118,22 @@ TEST_F(CloudSavingTest, RestoreOfABadBackupKeepsTheSaveFile) {
         EXPECT_EQ(SaveData::Load<int>("Currency"), 888) << c.what;
     }
     EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(CloudSavingTest, RestoreOfAnOversizedBackupIsRefusedBeforeItIsRead) {
+    // Kept in memory by the scripted services: the local ones would not store it.
+    auto fake = std::make_unique<eng::FakeGameServices>();
+    fake->SignIn();
+    eng::FakeGameServices& services = *fake;
+    eng::GameServices::Install(std::move(fake));
+    RunFrames(1);
+    SaveData::Save("Currency", 31);
+    const Bytes current = SaveFileOnDisk();
+    services.SetCloudBytes("ZekroSave", Bytes(Zekro_CloudSaving::kMaxBackupBytes + 1, '{'));
+    EXPECT_FALSE(cloud_->ReadDataFromCloud());
+    EXPECT_EQ(TakeAlert(), Zekro_CloudSaving::kBadBackup);
+    EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "is too large"));
+    EXPECT_EQ(SaveFileOnDisk(), current);
 }
 
 TEST_F(CloudSavingTest, RestoreWithNothingInTheCloudSaysSo) {

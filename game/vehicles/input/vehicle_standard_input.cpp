@@ -1,0 +1,241 @@
+#include "game/vehicles/input/vehicle_standard_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/entity.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/key.h"
+#include "engine/input/virtual_input.h"
+#include "engine/math/color.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "game/race/race_manager.h"
+#include "game/race/race_types.h"
+#include "game/race/race_ui.h"
+#include "game/vehicles/physics/vehicle_controller.h"
+
+namespace Dravo {
+
+namespace {
+
+using eng::Mathf::Clamp;
+using eng::Mathf::Clamp01;
+
+constexpr float kStandstill = 0.1f;
+constexpr float kPedalPressed = 0.1f;
+constexpr float kRedLightBrake = 0.5f;
+constexpr float kBadDamageShare = 0.4f;
+constexpr float kExtremeDamageShare = 0.2f;
+constexpr float kWarningSeconds = 3;
+constexpr float kEngineLightPeriod = 0.5f;
+constexpr float kImpactScale = 100;
+constexpr float kDamageImpacts[] = {70, 200, 300};
+constexpr float kStallImpact = 220;
+constexpr float kStallFrom = 2;
+constexpr float kStallTo = 3;
+// The red-light hold: strong brakes, all on the front, a calm handling balance and sticky tyres.
+constexpr float kRedsBrakeForce = 6000;
+constexpr float kRedsBrakeBalance = 1.0f;
+constexpr float kRedsHandlingBias = 0.45f;
+constexpr float kRedsTireFriction = 2.0f;
+constexpr float kSlowSpeed = 10;
+constexpr float kSlowTractionRatio = 0.9f;
+constexpr const char* kEngineLightInvoke = "EngineLightOnOff";
+
+bool InRedLights() {
+    const Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
+    return race != nullptr && race->_raceState == Vrek::RaceState::RedLights;
+}
+
+}  // namespace
+
+void VehicleStandardInput::OnEnable() {
+    if (!target) target = GetComponent<VehicleController>();
+}
+
+void VehicleStandardInput::Start() {
+    VehicleController* car = target.Get();
+    if (car == nullptr) return;
+    car->tractionControl = true;
+    car->tractionTriggered = true;
+    origMaxBrakeForce = car->maxBrakeForce;
+    origBrakeBalance = car->brakeBalance;
+    origHandlingBias = car->handlingBias;
+    origTireFriction = car->tireFriction;
+}
+
+void VehicleStandardInput::Update() {
+    const float dt = eng::Time::DeltaTime();
+    if (switchingToReverseGear) {
+        reverseGearTimer_ += dt;
+        if (reverseGearTimer_ >= kReverseGearSeconds) switchingToReverseGear = false;
+    }
+    if (carStalled) {
+        stalledTimer += dt;
+        if (stalledTimer > stallSeconds_) {
+            carStalled = false;
+            stalledTimer = 0;
+        }
+    }
+}
+
+void VehicleStandardInput::ReadPedals(float& throttle, float& brake) const {
+    if (throttleAndBrakeInput == ThrottleAndBrakeInput::SingleAxis) {
+        const float v = eng::VirtualInput::GetAxis(throttleAndBrakeAxis);
+        throttle = Clamp01(v);
+        brake = Clamp01(-v);
+        return;
+    }
+    throttle = Clamp01(eng::VirtualInput::GetAxis(throttleAxis));
+    brake = Clamp01(eng::VirtualInput::GetAxis(brakeAxis));
+}
+
+void VehicleStandardInput::ApplyReverse(const VehicleController& car, float& throttle,
+                                        float& brake) {
+    if (!continuousForwardAndReverse) {
+        if (eng::VirtualInput::GetKey(eng::Key::LeftControl) ||
+            eng::VirtualInput::GetKey(eng::Key::RightControl)) {
+            throttle = -brake;
+            brake = 0;
+        }
+        return;
+    }
+    const float speed = car.m_speed;
+    if (speed > kStandstill) {
+        reversing = false;
+    } else if (brake > kPedalPressed) {
+        throttle = -brake;
+        brake = 0;
+        if (!reversing) {
+            switchingToReverseGear = true;
+            reversing = true;
+            reverseGearTimer_ = 0;
+        }
+    } else if (throttle > kPedalPressed) {
+        // Rolling backwards, the throttle brakes the car first.
+        if (speed < -kStandstill) {
+            brake = throttle;
+            throttle = 0;
+        } else {
+            brake = 0;
+        }
+    } else {
+        throttle = 0;
+        brake = 0;
+    }
+}
+
+void VehicleStandardInput::FixedUpdate() {
+    VehicleController* car = target.Get();
+    if (car == nullptr) return;
+    const float steer = Clamp(eng::VirtualInput::GetAxis(steerAxis), -1.0f, 1.0f);
+    const float handbrake = Clamp01(eng::VirtualInput::GetAxis(handbrakeAxis));
+    float throttle = 0;
+    float brake = 0;
+    ReadPedals(throttle, brake);
+    const bool reds = InRedLights();
+    if (carStalled || reds) {
+        throttle = 0;
+        brake = 0;
+    } else {
+        ApplyReverse(*car, throttle, brake);
+    }
+    if (reds) brake = kRedLightBrake;
+    throttle *= DamageShare();
+
+    car->steerInput = steer;
+    car->handbrakeInput = handbrake;
+    car->throttleInput = switchingToReverseGear ? 0.0f : throttle;
+    car->brakeInput = switchingToReverseGear ? 0.0f : brake;
+}
+
+float VehicleStandardInput::DamageShare() {
+    if (engineDamage > extremeEngineDamageLevel) {
+        WarnOnce(redEngineLightActivated, &Vrek::RaceManager::engineLightRed,
+                 "\nEngine Damage Critical!");
+        return kExtremeDamageShare;
+    }
+    if (engineDamage >= badEngineDamageLevel) {
+        if (!orangeEngineLightActivated && CompareTag(Vrek::kPlayerTag))
+            InvokeRepeating(kEngineLightInvoke, kEngineLightPeriod, kEngineLightPeriod,
+                            [this] { EngineLightOnOff(); });
+        WarnOnce(orangeEngineLightActivated, &Vrek::RaceManager::engineLightOrange,
+                 "\nEngine is Damaged!");
+        return kBadDamageShare;
+    }
+    return 1;
+}
+
+void VehicleStandardInput::WarnOnce(bool& given, bool Vrek::RaceManager::*light, const char* text) {
+    if (given || !CompareTag(Vrek::kPlayerTag)) return;
+    given = true;
+    // A car in a scene without a race or its HUD counts the damage but has no one to warn.
+    if (Vrek::RaceManager* race = Vrek::RaceManager::instance.Get()) race->*light = true;
+    if (Vrek::RaceUI* ui = Vrek::RaceUI::instance.Get())
+        ui->ShowRaceInfo(text, kWarningSeconds, eng::Color::White());
+}
+
+void VehicleStandardInput::EngineLightOnOff() {
+    if (Vrek::RaceUI* ui = Vrek::RaceUI::instance.Get()) ui->EngineLightOnOff();
+}
+
+void VehicleStandardInput::OnCollisionEnter(const eng::Collision& collision) {
+    TakeImpact(collision.impulse.x, collision.impulse.y, collision.impulse.z,
+               collision.relativeVelocity.Magnitude());
+}
+
+void VehicleStandardInput::TakeImpact(float impulseX, float impulseY, float impulseZ,
+                                      float relativeSpeed) {
+    impactforcex = std::abs(impulseX) / kImpactScale;
+    impactforcey = std::abs(impulseY) / kImpactScale;
+    impactforcez = std::abs(impulseZ) / kImpactScale;
+    impactforcetotal = relativeSpeed;
+    const float strongest = std::max({impactforcex, impactforcey, impactforcez});
+    for (const float level : kDamageImpacts) {
+        if (strongest >= level) ++engineDamage;
+    }
+    if (strongest >= kStallImpact && !carStalled) {
+        carStalled = true;
+        stalledTimer = 0;
+        stallSeconds_ = eng::Random::Range(kStallFrom, kStallTo);
+    }
+}
+
+void VehicleStandardInput::AdjustForReds() {
+    VehicleController* car = target.Get();
+    if (car == nullptr) return;
+    // A second call while held must not save the hold's own values as the car's.
+    if (!holdingForReds_) {
+        origMaxBrakeForce = car->maxBrakeForce;
+        origBrakeBalance = car->brakeBalance;
+        origHandlingBias = car->handlingBias;
+        origTireFriction = car->tireFriction;
+        holdingForReds_ = true;
+    }
+    car->maxBrakeForce = kRedsBrakeForce;
+    car->brakeBalance = kRedsBrakeBalance;
+    car->handlingBias = kRedsHandlingBias;
+    car->tireFriction = kRedsTireFriction;
+}
+
+void VehicleStandardInput::AdjustBackAfterReds() {
+    VehicleController* car = target.Get();
+    if (car == nullptr) return;
+    car->maxBrakeForce = origMaxBrakeForce;
+    car->brakeBalance = origBrakeBalance;
+    car->handlingBias = origHandlingBias;
+    car->tireFriction = origTireFriction;
+    holdingForReds_ = false;
+}
+
+void VehicleStandardInput::AdjustVehicleAtSlowSpeeds() {
+    VehicleController* car = target.Get();
+    if (car == nullptr || car->tractionTriggered || car->m_speed > kSlowSpeed) return;
+    car->tractionControl = true;
+    car->tractionControlRatio = kSlowTractionRatio;
+}
+
+}  // namespace Dravo

@@ -1,0 +1,124 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fmt/core.h>
+
+#include <string>
+#include <vector>
+
+#include "content/race/track_scenes.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/render/display.h"
+#include "engine/testing/engine_test.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/race/race_ui.h"
+
+namespace content {
+namespace {
+
+[[maybe_unused]] const bool kDrivers = [] {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+struct WindowSize {
+    const char* name;
+    int width;
+    int height;
+};
+// A desktop window and a phone held sideways.
+constexpr WindowSize kSizes[] = {{"desktop", 1280, 720}, {"phone", 844, 390}};
+
+// Text smaller than this many pixels is hard to read on any screen.
+constexpr float kSmallestReadable = 10;
+
+class RaceHudTest : public eng::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterRaceContent();
+    }
+    static eng::Rect RectOf(const std::string& path) {
+        const eng::Entity* hud = eng::Entity::Find("RaceHUD");
+        const eng::Transform* found = hud != nullptr ? hud->GetTransform().Find(path) : nullptr;
+        EXPECT_NE(found, nullptr) << path;
+        return found != nullptr ? eng::RectTransform::ScreenRectOf(found->GetEntity())
+                                : eng::Rect{};
+    }
+    static bool Inside(eng::Rect r, int width, int height) {
+        return r.x >= 0 && r.y >= 0 && r.XMax() <= width && r.YMax() <= height;
+    }
+    static bool Overlap(eng::Rect a, eng::Rect b) {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    }
+};
+
+TEST_F(RaceHudTest, PanelsFitTheScreenApartAndTextStaysReadable) {
+    const std::vector<std::string> boxes = {"RacePanel/Position",    "RacePanel/Lap",
+                                            "RacePanel/Times",       "RacePanel/InRaceStandings",
+                                            "RacePanel/Speedometer", "RacePanel/RearViewMirror"};
+    for (const WindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        eng::testing::ResetEngineForTest(DataDir());
+        RegisterRaceContent();
+        eng::Display::SetSize(size.width, size.height);
+        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
+        RunFrames(2);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const eng::Rect a = RectOf(boxes[i]);
+            EXPECT_TRUE(Inside(a, size.width, size.height)) << boxes[i];
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(Overlap(a, RectOf(boxes[j]))) << boxes[i] << " / " << boxes[j];
+        }
+        EXPECT_TRUE(Inside(RectOf("GridPanel"), size.width, size.height));
+        const float scale =
+            eng::Entity::Find("RaceHUD")->GetComponent<eng::Canvas>()->ScaleFactor();
+        for (const eng::Text* text :
+             eng::Entity::Find("RaceHUD")->GetComponentsInChildren<eng::Text>(true))
+            EXPECT_GE(text->FontSize() * scale, kSmallestReadable) << text->GetEntity().Name();
+    }
+}
+
+// Renders the countdown at both sizes (the pictures stay in the test's folder to look at) and
+// finds the big yellow number in the middle of the screen.
+TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
+    for (const WindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        eng::testing::ResetEngineForTest(DataDir());
+        RegisterRaceContent();
+        eng::WindowSettings settings;
+        settings.width = size.width;
+        settings.height = size.height;
+        settings.resizable = false;
+        auto backend = eng::SdlBackend::Create(settings);
+        ASSERT_TRUE(backend);
+        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
+        // Coarse frames (the physics still steps at 0.02 s): 5.2 s in, the "2" is up.
+        constexpr float kStep = 0.05f;
+        for (int i = 0; i < 103; ++i) {
+            backend->Frame(kStep);
+            backend->Present();
+        }
+        backend->Frame(kStep);
+        EXPECT_EQ(Vrek::RaceUI::instance->racingUI.countdown->GetText(), "2");
+        const auto pixels = backend->Window().ReadPixels();
+        int yellow = 0;
+        for (int y = size.height / 4; y < size.height * 3 / 4; ++y) {
+            for (int x = size.width / 3; x < size.width * 2 / 3; ++x) {
+                const eng::Rgba8 p = pixels[static_cast<size_t>(y * size.width + x)];
+                yellow += p.r > 220 && p.g > 170 && p.g < 230 && p.b < 110 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(yellow, size.width * size.height / 1000) << "the number is big on screen";
+        EXPECT_TRUE(backend->SaveScreenshot(fmt::format("hud-{}.png", size.name)));
+        backend.reset();
+    }
+}
+
+}  // namespace
+}  // namespace content
