@@ -163,14 +163,16 @@ public:
     // Collision effects of an impulse (world axes, N·s) from the other root `other`.
     void TakeImpact(eng::Vec3 impulse, eng::Transform* other);
 
+    // The speed the car wants this step, and a speed lowered by the caution in force.
+    float WantedSpeed() const;
+    float Cautious(float speed) const;
+
 private:
     // Navigation (opponent_navigation.cpp), each physics step.
     void Drive();
     void AttackGeometry();
     eng::Vec3 ChooseTarget();
     void WorkOutCaution(const eng::Transform& steerAt);
-    float WantedSpeed() const;
-    float Cautious(float speed) const;
     float ThrottleFor(float wanted) const;
     void FeedInputs(float steer);
 
