@@ -74,6 +74,8 @@ void OpponentControl::Start() {
         own->knockedOut = false;
         teamCode = own->racerDetails.trackCode;
     }
+    gridPosition_ = GetTransform().Position();
+    leftGrid_ = false;
     randomBlockNumber = eng::Random::Range(0.0f, 25.0f);
     randomBlockTime = eng::Random::Range(3.0f, 7.0f);
     SetDifficulty(difficulty);

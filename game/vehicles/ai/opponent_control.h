@@ -175,6 +175,8 @@ private:
     void WorkOutCaution(const eng::Transform& steerAt);
     float ThrottleFor(float wanted) const;
     void FeedInputs(float steer);
+    // Says once that the car has left its grid slot: the start works.
+    void NoteLeavingTheGrid();
 
     // Timers of the timed steps (opponent_aggression.cpp, opponent_sensing.cpp).
     void RunTimers(float dt);
@@ -203,7 +205,9 @@ private:
     bool agroWaitFirst_ = false;
     float nitroTimer_ = 0;
     float nitroForce_ = 0;
-    float targetSpeedInZone_ = 0;
+    // Where the car stood at the start, until it has left the grid.
+    eng::Vec3 gridPosition_{};
+    bool leftGrid_ = false;
 };
 
 }  // namespace Vrek
