@@ -193,6 +193,8 @@ private:
     bool FinishedRace() const;
 
     eng::Handle<eng::Rigidbody> body_;
+    // The layer of cars out of the race; the content names it before any race.
+    int ignoreCollisionLayer_ = -1;
     // Attack geometry of this step.
     float attackDistance_ = 0;
     eng::Vec3 attackPoint_{};
