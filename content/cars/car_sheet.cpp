@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "content/cars/car_tuning.h"
+#include "content/data/data_file.h"
+#include "content/data/field_reader.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 
@@ -13,92 +14,84 @@ namespace content {
 
 namespace {
 
-DriveLayout ReadDrive(const std::string& text) {
+constexpr std::string_view kWhat = "Cars file";
+
+std::optional<DriveLayout> DriveOf(const std::string& text) {
     if (text == "front") return DriveLayout::Front;
+    if (text == "rear") return DriveLayout::Rear;
     if (text == "all") return DriveLayout::All;
-    if (text != "rear") eng::Log::Warning(fmt::format("Unknown drive layout '{}': rear", text));
-    return DriveLayout::Rear;
+    return std::nullopt;
 }
 
-CarSheet Read(const nlohmann::json& j) {
-    CarSheet c;
-    c.name = j.at("name").get<std::string>();
-    if (j.contains("derbyType") && !j["derbyType"].is_null())
-        c.derbyType = j["derbyType"].get<int>();
-    c.mass = j.value("mass", c.mass);
-    c.length = j.value("length", c.length);
-    c.width = j.value("width", c.width);
-    c.bodyHeight = j.value("bodyHeight", c.bodyHeight);
-    c.groundClearance = j.value("groundClearance", c.groundClearance);
-    c.wheelbase = j.value("wheelbase", c.wheelbase);
-    c.track = j.value("track", c.track);
-    c.wheelRadius = j.value("wheelRadius", c.wheelRadius);
-    c.centreOfMassHeight = j.value("centreOfMassHeight", c.centreOfMassHeight);
-    c.spring = j.value("spring", c.spring);
-    c.damper = j.value("damper", c.damper);
-    c.travel = j.value("travel", c.travel);
-    c.drive = ReadDrive(j.value("drive", std::string("rear")));
-    const nlohmann::json tuning = j.value("tuning", nlohmann::json::object());
+void ReadTuning(FieldReader& r, const nlohmann::json& tuning, CarSheet& c) {
+    FieldReader fields(tuning, r.PlaceOf("tuning"));
     // Plain iterators: items() with structured bindings trips the sanitizer in json 3.11.2.
-    for (auto it = tuning.begin(); it != tuning.end(); ++it) {
+    for (auto it = tuning.begin(); it != tuning.end() && fields.Ok(); ++it) {
         const std::string& field = it.key();
         if (!HasTuningField(field)) {
             eng::Log::Warning(fmt::format("Car {}: '{}' is not a tuning field", c.name, field));
             continue;
         }
-        const nlohmann::json& value = it.value();
-        c.tuning.emplace_back(
-            field, value.is_boolean() ? (value.get<bool>() ? 1.0f : 0.0f) : value.get<float>());
+        float value = 0;
+        if (it->is_boolean()) {
+            value = it->get<bool>() ? 1.0f : 0.0f;
+        } else {
+            fields.Number(field, value, 0, TuningMax(field));
+        }
+        c.tuning.emplace_back(field, value);
     }
-    return c;
+    r.Take(fields);
 }
 
-// The first reason the values make no drivable car, or empty.
-std::string Problem(const CarSheet& c) {
-    if (c.name.empty() || !eng::Assets::IsSafePathPart(c.name)) return "the name is not usable";
-    if (c.derbyType && (*c.derbyType < 0 || *c.derbyType > 4)) return "derbyType is not 0 to 4";
-    if (c.mass <= 0 || c.length <= 0 || c.width <= 0 || c.bodyHeight <= 0 || c.wheelbase <= 0 ||
-        c.track <= 0 || c.wheelRadius <= 0 || c.spring <= 0 || c.travel <= 0) {
-        return "mass, sizes, spring and travel must be positive";
-    }
-    if (c.damper < 0 || c.groundClearance < 0) return "damper and groundClearance are negative";
-    return {};
+// Sizes in metres and kg, bounded so that a car is always something a body and wheels can be
+// built for.
+void Read(FieldReader& r, CarSheet& c) {
+    r.Text("name", c.name, FieldReader::Need::Required);
+    r.Check(eng::Assets::IsSafePathPart(c.name), "name", "must be one plain name");
+    r.Integer("derbyType", c.derbyType, 0, 4);
+    r.Number("mass", c.mass, 50, 100000);
+    r.Number("length", c.length, 0.5f, 30);
+    r.Number("width", c.width, 0.3f, 10);
+    r.Number("bodyHeight", c.bodyHeight, 0.1f, 10);
+    r.Number("groundClearance", c.groundClearance, 0, 5);
+    r.Number("wheelbase", c.wheelbase, 0.3f, 30);
+    r.Number("track", c.track, 0.3f, 10);
+    r.Number("wheelRadius", c.wheelRadius, 0.05f, 3);
+    r.Number("centreOfMassHeight", c.centreOfMassHeight, -10, 10);
+    r.Number("spring", c.spring, 1, 1e7f);
+    r.Number("damper", c.damper, 0, 1e6f);
+    r.Number("travel", c.travel, 0.01f, 5);
+    std::string drive = "rear";
+    r.Text("drive", drive);
+    const std::optional<DriveLayout> layout = DriveOf(drive);
+    r.Check(layout.has_value(), "drive", "must be front, rear or all");
+    c.drive = layout.value_or(DriveLayout::Rear);
+    if (const nlohmann::json* tuning = r.Object("tuning")) ReadTuning(r, *tuning, c);
 }
 
 }  // namespace
 
 std::vector<CarSheet> LoadCarSheets(std::string_view resource) {
     std::vector<CarSheet> sheets;
-    const auto path = eng::Assets::ResourcePath(resource);
-    if (path.empty()) return sheets;
-    std::ifstream in(path);
-    if (!in) {
-        eng::Log::Error(fmt::format("Cars file not found: {}", resource));
+    const std::optional<nlohmann::json> root = ReadDataJson(resource, kWhat);
+    if (!root) return sheets;
+    FieldReader file(*root, "");
+    const nlohmann::json* cars = file.List("cars", FieldReader::Need::Required);
+    if (cars == nullptr) {
+        ReportDataProblem(kWhat, resource, file.Problem());
         return sheets;
     }
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        eng::Log::Error(fmt::format("Cars file {} is malformed: {}", resource, e.what()));
-        return sheets;
-    }
-    if (!root.is_object() || !root.contains("cars") || !root["cars"].is_array()) {
-        eng::Log::Error(fmt::format("Cars file {} has no list of cars", resource));
-        return sheets;
-    }
-    for (const auto& entry : root["cars"]) {
-        try {
-            CarSheet sheet = Read(entry);
-            if (const std::string problem = Problem(sheet); !problem.empty()) {
-                eng::Log::Error(
-                    fmt::format("Car {} in {} left out: {}", sheet.name, resource, problem));
-                continue;
-            }
-            sheets.push_back(std::move(sheet));
-        } catch (const nlohmann::json::exception& e) {
-            eng::Log::Error(fmt::format("A car in {} is malformed: {}", resource, e.what()));
+    for (size_t i = 0; i < cars->size(); ++i) {
+        CarSheet sheet;
+        FieldReader car((*cars)[i], file.PlaceOf("cars", i));
+        Read(car, sheet);
+        for (const CarSheet& earlier : sheets)
+            car.Check(earlier.name != sheet.name, "name", "is used by another car");
+        if (!car.Ok()) {
+            ReportDataProblem(kWhat, resource, car.Problem() + "; the car is left out");
+            continue;
         }
+        sheets.push_back(std::move(sheet));
     }
     return sheets;
 }

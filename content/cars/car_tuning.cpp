@@ -12,9 +12,14 @@ namespace {
 using Dravo::VehicleController;
 using Member = std::variant<float VehicleController::*, bool VehicleController::*>;
 
+// Every tuning value is a magnitude or a share from 0 up to `max`.
+constexpr float kRatio = 1;
+constexpr float kMagnitude = 1e6f;
+
 struct Field {
     std::string_view name;
     Member member;
+    float max = kMagnitude;
 };
 
 constexpr std::array kFields = {
@@ -22,22 +27,22 @@ constexpr std::array kFields = {
     Field{"maxSpeedReverse", &VehicleController::maxSpeedReverse},
     Field{"tireFriction", &VehicleController::tireFriction},
     Field{"antiRoll", &VehicleController::antiRoll},
-    Field{"maxSteerAngle", &VehicleController::maxSteerAngle},
-    Field{"brakeBalance", &VehicleController::brakeBalance},
-    Field{"tireFrictionBalance", &VehicleController::tireFrictionBalance},
-    Field{"aeroBalance", &VehicleController::aeroBalance},
-    Field{"handlingBias", &VehicleController::handlingBias},
+    Field{"maxSteerAngle", &VehicleController::maxSteerAngle, 90},
+    Field{"brakeBalance", &VehicleController::brakeBalance, kRatio},
+    Field{"tireFrictionBalance", &VehicleController::tireFrictionBalance, kRatio},
+    Field{"aeroBalance", &VehicleController::aeroBalance, kRatio},
+    Field{"handlingBias", &VehicleController::handlingBias, kRatio},
     Field{"maxDriveForce", &VehicleController::maxDriveForce},
-    Field{"driveBalance", &VehicleController::driveBalance},
-    Field{"forceCurveShape", &VehicleController::forceCurveShape},
+    Field{"driveBalance", &VehicleController::driveBalance, kRatio},
+    Field{"forceCurveShape", &VehicleController::forceCurveShape, kRatio},
     Field{"maxDriveSlip", &VehicleController::maxDriveSlip},
     Field{"driveForceToMaxSlip", &VehicleController::driveForceToMaxSlip},
     Field{"maxBrakeForce", &VehicleController::maxBrakeForce},
     Field{"brakeForceToMaxSlip", &VehicleController::brakeForceToMaxSlip},
-    Field{"tractionControl", &VehicleController::tractionControl},
-    Field{"tractionControlRatio", &VehicleController::tractionControlRatio},
-    Field{"steeringAssist", &VehicleController::steeringAssist},
-    Field{"steeringAssistRatio", &VehicleController::steeringAssistRatio},
+    Field{"tractionControl", &VehicleController::tractionControl, kRatio},
+    Field{"tractionControlRatio", &VehicleController::tractionControlRatio, kRatio},
+    Field{"steeringAssist", &VehicleController::steeringAssist, kRatio},
+    Field{"steeringAssistRatio", &VehicleController::steeringAssistRatio, kRatio},
     Field{"rollingResistance", &VehicleController::rollingResistance},
     Field{"aeroDrag", &VehicleController::aeroDrag},
     Field{"aeroDownforce", &VehicleController::aeroDownforce},
@@ -54,6 +59,11 @@ const Field* Find(std::string_view name) {
 
 bool HasTuningField(std::string_view field) {
     return Find(field) != nullptr;
+}
+
+float TuningMax(std::string_view field) {
+    const Field* f = Find(field);
+    return f != nullptr ? f->max : 0;
 }
 
 bool ApplyTuning(VehicleController& car, std::string_view field, float value) {

@@ -1,30 +1,23 @@
 #include "content/race/race_templates.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include <fmt/core.h>
+#include "content/data/data_file.h"
 
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
-#include "engine/core/log.h"
 #include "game/race/racer_name.h"
 #include "game/race/racer_pointer.h"
 
 namespace content {
 
 void RegisterRacerNames(std::string_view resource) {
-    const auto path = eng::Assets::ResourcePath(resource);
-    std::ifstream in(path);
-    if (path.empty() || !in) {
-        eng::Log::Error(fmt::format("Racer names file '{}' cannot be read", resource));
-        return;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text = ReadDataText(resource, "Racer names file");
+    if (!text) return;
     eng::Assets::CreateData<eng::TextAsset>(kRacerNamesAsset, std::string(kRacerNamesAsset),
-                                            text.str());
+                                            std::move(*text));
 }
 
 void RegisterMarkerTemplates() {

@@ -1,6 +1,5 @@
 #include "content/race/team_assets.h"
 
-#include <fstream>
 #include <optional>
 
 #include <fmt/core.h>
@@ -8,6 +7,8 @@
 
 #include "content/cars/car_sheet.h"
 #include "content/cars/car_templates.h"
+#include "content/data/data_file.h"
+#include "content/data/field_reader.h"
 #include "content/visuals/car_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
@@ -21,7 +22,9 @@ namespace content {
 
 namespace {
 
-constexpr int kRacersPerTeam = 4;
+constexpr size_t kRacersPerTeam = 4;
+
+constexpr std::string_view kWhat = "Teams file";
 
 struct TeamEntry {
     std::string asset;
@@ -30,35 +33,36 @@ struct TeamEntry {
     std::vector<std::pair<std::string, std::string>> racers;  // driver, car type
 };
 
-std::optional<nlohmann::json> ReadJson(std::string_view resource) {
-    const auto path = eng::Assets::ResourcePath(resource);
-    std::ifstream in(path);
-    if (path.empty() || !in) {
-        eng::Log::Error(fmt::format("Teams file '{}' cannot be read", resource));
-        return std::nullopt;
-    }
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (data.is_discarded()) {
-        eng::Log::Error(fmt::format("Teams file '{}' is not valid JSON", resource));
-        return std::nullopt;
-    }
-    return data;
+void ReadRacer(FieldReader& r, const nlohmann::json& j, size_t index, TeamEntry& team) {
+    FieldReader racer(j, r.PlaceOf("racers", index));
+    std::string driver;
+    std::string car;
+    racer.Text("driver", driver, FieldReader::Need::Required)
+        .Text("car", car, FieldReader::Need::Required)
+        .Check(eng::Assets::IsSafePathPart(car), "car", "must be one plain name");
+    r.Take(racer);
+    team.racers.emplace_back(std::move(driver), std::move(car));
 }
 
-std::optional<TeamEntry> ReadTeam(const nlohmann::json& j) {
-    if (!j.is_object() || !j.contains("racers") || !j["racers"].is_array()) return std::nullopt;
-    TeamEntry team{j.value("asset", ""), j.value("name", ""), j.value("code", ""), {}};
-    for (const auto& racer : j["racers"]) {
-        if (racer.is_object())
-            team.racers.emplace_back(racer.value("driver", ""), racer.value("car", ""));
+// One team, checked against the teams read before it: asset names and codes name one team only.
+std::optional<TeamEntry> ReadTeam(FieldReader& r, const std::vector<TeamEntry>& earlier) {
+    TeamEntry team;
+    r.Text("asset", team.asset, FieldReader::Need::Required)
+        .Check(eng::Assets::IsSafePathPart(team.asset), "asset", "must be one plain name")
+        .Text("name", team.name, FieldReader::Need::Required)
+        .Text("code", team.code, FieldReader::Need::Required)
+        .Check(!team.code.empty(), "code", "must not be empty");
+    for (const TeamEntry& other : earlier) {
+        r.Check(other.asset != team.asset, "asset", "is used by another team")
+            .Check(other.code != team.code, "code", "is used by another team");
     }
-    const bool usable = eng::Assets::IsSafePathPart(team.asset) && !team.code.empty() &&
-                        static_cast<int>(team.racers.size()) == kRacersPerTeam;
-    if (!usable) {
-        eng::Log::Error(
-            fmt::format("Team '{}' needs an asset name, a code and four racers", team.asset));
-        return std::nullopt;
+    if (const nlohmann::json* racers = r.List("racers", FieldReader::Need::Required)) {
+        r.Check(racers->size() == kRacersPerTeam, "racers",
+                fmt::format("must list {} racers", kRacersPerTeam));
+        for (size_t i = 0; i < racers->size() && r.Ok(); ++i)
+            ReadRacer(r, (*racers)[i], i, team);
     }
+    if (!r.Ok()) return std::nullopt;
     return team;
 }
 
@@ -103,9 +107,10 @@ eng::Handle<Vrek::TeamsDrivers> RegisterTeam(const TeamEntry& team, bool derby,
     asset.teamsName = team.name;
     asset.demoDerbyTeam = derby;
     asset.teamLogo = eng::Texture::Named(team.asset + "Logo");
-    for (int i = 0; i < kRacersPerTeam; ++i) {
+    for (size_t i = 0; i < kRacersPerTeam; ++i) {
         Vrek::TeamsChampionshipRacer racer;
-        racer.vehicle = &BuildTeamCar(*FindSpec(sheets, team.racers[i].second), team, i);
+        racer.vehicle =
+            &BuildTeamCar(*FindSpec(sheets, team.racers[i].second), team, static_cast<int>(i));
         racer.name = team.racers[i].first;
         racer.teamName = team.name;
         asset.teamschampionshipRacers.push_back(racer);
@@ -113,14 +118,26 @@ eng::Handle<Vrek::TeamsDrivers> RegisterTeam(const TeamEntry& team, bool derby,
     return &asset;
 }
 
-std::vector<eng::Handle<Vrek::TeamsDrivers>> RegisterClass(const nlohmann::json& list, bool derby,
-                                                           const std::vector<CarSheet>& sheets) {
+// The teams of one class, under `key` of the teams file; `read` gathers every team read so far.
+std::vector<eng::Handle<Vrek::TeamsDrivers>> RegisterClass(const nlohmann::json& data,
+                                                           std::string_view key, bool derby,
+                                                           const std::vector<CarSheet>& sheets,
+                                                           std::string_view resource,
+                                                           std::vector<TeamEntry>& read) {
     std::vector<eng::Handle<Vrek::TeamsDrivers>> out;
-    if (!list.is_array()) return out;
-    for (const auto& entry : list) {
-        if (const auto team = ReadTeam(entry)) {
-            if (auto asset = RegisterTeam(*team, derby, sheets)) out.push_back(asset);
+    FieldReader file(data, "");
+    const nlohmann::json* list = file.List(key);
+    if (!file.Ok()) ReportDataProblem(kWhat, resource, file.Problem());
+    if (list == nullptr) return out;
+    for (size_t i = 0; i < list->size(); ++i) {
+        FieldReader reader((*list)[i], file.PlaceOf(key, i));
+        const std::optional<TeamEntry> team = ReadTeam(reader, read);
+        if (!team) {
+            ReportDataProblem(kWhat, resource, reader.Problem() + "; the team is left out");
+            continue;
         }
+        read.push_back(*team);
+        if (auto asset = RegisterTeam(*team, derby, sheets)) out.push_back(asset);
     }
     return out;
 }
@@ -134,11 +151,16 @@ std::string TeamCarName(std::string_view teamAsset, int racerIndex) {
 RegisteredTeams RegisterTeams(std::string_view teamsResource, std::string_view carsResource) {
     RegisteredTeams teams;
     InstallAiDriver();
-    const auto data = ReadJson(teamsResource);
-    if (!data || !data->is_object()) return teams;
+    const std::optional<nlohmann::json> data = ReadDataJson(teamsResource, kWhat);
+    if (!data) return teams;
+    if (const FieldReader file(*data, ""); !file.Ok()) {
+        ReportDataProblem(kWhat, teamsResource, file.Problem());
+        return teams;
+    }
     const std::vector<CarSheet> sheets = LoadCarSheets(carsResource);
-    teams.superstock = RegisterClass(data->value("superstock", nlohmann::json()), false, sheets);
-    teams.derby = RegisterClass(data->value("derby", nlohmann::json()), true, sheets);
+    std::vector<TeamEntry> read;
+    teams.superstock = RegisterClass(*data, "superstock", false, sheets, teamsResource, read);
+    teams.derby = RegisterClass(*data, "derby", true, sheets, teamsResource, read);
     return teams;
 }
 

@@ -1,5 +1,6 @@
 #include "content/race/track_scenes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -167,8 +168,8 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
         BuildPath("DerbyPath", path, track.startDistance, layout.derbyPathOffset, layout);
     const float gridFront = track.startDistance - track.gridFirstRowBack;
     eng::Transform& grid = BuildGrid("GridSpawnPoints", path, gridFront, track, layout);
-    eng::Transform& derbyGrid =
-        BuildGrid("DerbySpawnPoints", path, gridFront + path.Length() / 2, track, layout);
+    // Both classes start behind the line their path starts at, so a race is exactly its laps.
+    eng::Transform& derbyGrid = BuildGrid("DerbySpawnPoints", path, gridFront, track, layout);
     eng::Transform& infield = BuildInfield(path, track, layout);
     BuildRaceCameras(grid, path, track, kSceneField);
     // The sound manager of the logo scene carries on; a race started on its own brings one.
@@ -193,6 +194,13 @@ std::vector<std::string> RegisterTrackScenes(const std::vector<std::string>& tra
     for (const std::string& resource : trackResources) {
         const auto track = LoadOvalTrackData(resource);
         if (!track) continue;
+        if (std::find(names.begin(), names.end(), track->name) != names.end()) {
+            eng::Log::Error(
+                fmt::format("Track file {}: name '{}' is used by another track; the "
+                            "track is left out",
+                            resource, track->name));
+            continue;
+        }
         for (const TimeOfDay time : {TimeOfDay::Day, TimeOfDay::Sunset, TimeOfDay::Night}) {
             names.push_back(TrackSceneName(track->name, time));
             eng::SceneManager::Register(

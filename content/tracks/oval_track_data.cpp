@@ -2,54 +2,53 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "content/data/data_file.h"
+#include "content/data/field_reader.h"
 #include "engine/assets/assets.h"
-#include "engine/core/log.h"
 #include "engine/math/mathf.h"
 
 namespace content {
 
 namespace {
 
-void Read(const nlohmann::json& j, OvalTrackData& d) {
-    d.name = j.value("name", d.name);
-    d.straightLength = j.value("straightLength", d.straightLength);
-    d.bendRadius = j.value("bendRadius", d.bendRadius);
-    d.trackWidth = j.value("trackWidth", d.trackWidth);
-    d.banking = j.value("banking", d.banking);
-    d.bankingTransition = j.value("bankingTransition", d.bankingTransition);
-    d.apronWidth = j.value("apronWidth", d.apronWidth);
-    d.outfieldWidth = j.value("outfieldWidth", d.outfieldWidth);
-    d.wallHeight = j.value("wallHeight", d.wallHeight);
-    d.wallThickness = j.value("wallThickness", d.wallThickness);
-    d.segmentLength = j.value("segmentLength", d.segmentLength);
-    d.surfaceFriction = j.value("surfaceFriction", d.surfaceFriction);
-    d.grassFriction = j.value("grassFriction", d.grassFriction);
-    d.grassCutFriction = j.value("grassCutFriction", d.grassCutFriction);
-    d.startDistance = j.value("startDistance", d.startDistance);
-    d.gridRows = j.value("gridRows", d.gridRows);
-    d.gridRowSpacing = j.value("gridRowSpacing", d.gridRowSpacing);
-    d.gridColumnSpacing = j.value("gridColumnSpacing", d.gridColumnSpacing);
-    d.gridFirstRowBack = j.value("gridFirstRowBack", d.gridFirstRowBack);
+constexpr std::string_view kWhat = "Track file";
+// Enough mesh rings for the longest track at a fine resolution; more only costs memory.
+constexpr float kMaxRings = 20000;
+
+void Read(FieldReader& r, OvalTrackData& d) {
+    r.Text("name", d.name);
+    r.Check(eng::Assets::IsSafePathPart(d.name), "name", "must be one plain name");
+    // Lengths in metres, bounded so that no builder ever runs on absurd sizes.
+    r.Number("straightLength", d.straightLength, 0, 2000);
+    r.Number("bendRadius", d.bendRadius, 1, 1000);
+    r.Number("trackWidth", d.trackWidth, 1, 100);
+    r.Number("banking", d.banking, 0, 44.9f);
+    r.Number("bankingTransition", d.bankingTransition, 0, 500);
+    r.Number("apronWidth", d.apronWidth, 0, 50);
+    r.Number("outfieldWidth", d.outfieldWidth, 0, 100);
+    r.Number("wallHeight", d.wallHeight, 0.1f, 20);
+    r.Number("wallThickness", d.wallThickness, 0.05f, 10);
+    r.Number("segmentLength", d.segmentLength, 0.25f, 50);
+    r.Number("surfaceFriction", d.surfaceFriction, 0, 10);
+    r.Number("grassFriction", d.grassFriction, 0, 10);
+    r.Number("grassCutFriction", d.grassCutFriction, 0, 10);
+    r.Number("startDistance", d.startDistance, 0, 10000);
+    r.Integer("gridRows", d.gridRows, 0, 50);
+    r.Number("gridRowSpacing", d.gridRowSpacing, 0.5f, 100);
+    r.Number("gridColumnSpacing", d.gridColumnSpacing, 0, 50);
+    r.Number("gridFirstRowBack", d.gridFirstRowBack, 0, 1000);
 }
 
-// The first reason the values make no track, or empty.
-std::string Problem(const OvalTrackData& d) {
-    if (d.straightLength < 0) return "straightLength is negative";
-    if (d.trackWidth <= 0 || d.wallHeight <= 0 || d.wallThickness <= 0) {
-        return "trackWidth, wallHeight and wallThickness must be positive";
-    }
-    if (d.apronWidth < 0 || d.outfieldWidth < 0) return "apronWidth and outfieldWidth are negative";
-    if (d.bendRadius <= d.trackWidth / 2 + d.apronWidth + d.wallThickness) {
-        return "bendRadius leaves no infield inside the inner wall";
-    }
-    if (d.banking < 0 || d.banking >= 45) return "banking must be from 0 to below 45 degrees";
-    if (d.bankingTransition < 0) return "bankingTransition is negative";
-    if (d.segmentLength < 0.25f) return "segmentLength is below 0.25";
-    if (d.gridRows < 0 || d.gridRowSpacing <= 0) return "the grid needs a positive row spacing";
-    return {};
+// The checks that tie fields together, once each field is in its range.
+void CheckShape(FieldReader& r, const OvalTrackData& d) {
+    r.Check(d.bendRadius > d.trackWidth / 2 + d.apronWidth + d.wallThickness, "bendRadius",
+            "leaves no infield inside the inner wall");
+    r.Check(d.LapLength() / d.segmentLength <= kMaxRings, "segmentLength",
+            fmt::format("makes more than {} mesh rings on this track", kMaxRings));
+    r.Check(d.startDistance < d.LapLength(), "startDistance", "lies beyond the lap");
+    r.Check(d.gridColumnSpacing < d.trackWidth, "gridColumnSpacing", "is wider than the track");
+    r.Check(d.gridFirstRowBack + d.gridRows * d.gridRowSpacing < d.LapLength(), "gridRows",
+            "make a grid longer than the lap");
 }
 
 }  // namespace
@@ -59,23 +58,14 @@ float OvalTrackData::LapLength() const {
 }
 
 std::optional<OvalTrackData> LoadOvalTrackData(std::string_view resource) {
-    const auto path = eng::Assets::ResourcePath(resource);
-    if (path.empty()) return std::nullopt;
-    std::ifstream in(path);
-    if (!in) {
-        eng::Log::Error(fmt::format("Track file not found: {}", resource));
-        return std::nullopt;
-    }
+    const std::optional<nlohmann::json> json = ReadDataJson(resource, kWhat);
+    if (!json) return std::nullopt;
     OvalTrackData data;
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        Read(j, data);
-    } catch (const nlohmann::json::exception& e) {
-        eng::Log::Error(fmt::format("Track file {} is malformed: {}", resource, e.what()));
-        return std::nullopt;
-    }
-    if (const std::string problem = Problem(data); !problem.empty()) {
-        eng::Log::Error(fmt::format("Track file {}: {}", resource, problem));
+    FieldReader reader(*json, "");
+    Read(reader, data);
+    if (reader.Ok()) CheckShape(reader, data);
+    if (!reader.Ok()) {
+        ReportDataProblem(kWhat, resource, reader.Problem());
         return std::nullopt;
     }
     return data;

@@ -146,11 +146,12 @@ void RaceManager::LoadAchievementProgress() {
 }
 
 std::string RaceManager::FormatTime(float seconds) {
-    // Whole units are truncated, as the lap timers have always shown them. A time past any
-    // real race (or not a number) is held to a range the integer conversions can take.
+    // Whole units are truncated, as the lap timers have always shown them. A count-down timer
+    // that ran out shows 0, never a negative time; a time past any real race (or not a number)
+    // is held to a range the integer conversions can take.
     constexpr float kLongest = 1e9f;
     if (!std::isfinite(seconds)) seconds = 0;
-    seconds = std::clamp(seconds, -kLongest, kLongest);
+    seconds = std::clamp(seconds, 0.0f, kLongest);
     const auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
     const auto wholeSeconds = static_cast<long long>(seconds) % 60;
     const auto hundredths = static_cast<long long>(seconds * 100.0f) % 100;

@@ -222,7 +222,7 @@ void RaceUI::EngineLightOnOff() {
         racingUI.engineLightImage->SetEnabled(!racingUI.engineLightImage->IsEnabled());
 }
 
-void RaceUI::SetRewardText(int, std::string_view, std::string_view) {}
+void RaceUI::SetRewardText(std::string_view, std::string_view, std::string_view) {}
 
 void RaceUI::StartCountDown(float time) {
     // Only the grid waits for this press; the countdown itself refuses to run twice.

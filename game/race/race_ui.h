@@ -180,7 +180,8 @@ public:
     void SetFailRace(std::string_view title, std::string_view reason);
     void EngineLightOnOff();
     // Race rewards are recorded by the race but never shown on the HUD.
-    void SetRewardText(int currency, std::string_view vehicleUnlock, std::string_view trackUnlock);
+    void SetRewardText(std::string_view currency, std::string_view vehicleUnlock,
+                       std::string_view trackUnlock);
     // Starts the race's countdown from the grid panel's start control, as a routine of the HUD.
     void StartCountDown(float time);
     void CarSetups();

@@ -21,6 +21,8 @@ protected:
         eng::Assets::SetDataRoot(previousRoot_);
         EngineTest::TearDown();
     }
+    // The data root the game ships with (the one in place before the test).
+    const std::filesystem::path& ShippedDataRoot() const { return previousRoot_; }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(DataDir().Path() / name) << text;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/cars/car_sheet.h"
@@ -57,24 +58,39 @@ protected:
 };
 
 struct BadCarCase {
-    const char* car;  // one entry of the cars list
+    const char* car;  // the second entry of the cars list, after a good car
     const char* logged;
 };
 
+// Each broken field leaves that one car out with one error naming the file and the field.
 TEST_F(CarFileTest, UnusableCarsAreLeftOut) {
     const std::vector<BadCarCase> cases = {
-        {R"({"name": "Heavy", "mass": -5})", "must be positive"},
-        {R"({"name": "Odd", "derbyType": 7})", "derbyType"},
-        {R"({"name": "../Escape"})", "name is not usable"},
-        {R"({"mass": 1200})", "malformed"},
-        {R"({"name": "Typed", "mass": "heavy"})", "malformed"},
+        {R"(5)", "cars[1] must be an object"},
+        {R"({"mass": 1200})", "cars[1].name is missing"},
+        {R"({"name": 7})", "cars[1].name must be text"},
+        {R"({"name": "../Escape"})", "cars[1].name must be one plain name"},
+        {R"({"name": "Good"})", "cars[1].name is used by another car"},
+        {R"({"name": "Heavy", "mass": -5})", "cars[1].mass must be a number from 50"},
+        {R"({"name": "Typed", "mass": "heavy"})", "cars[1].mass must be a number"},
+        {R"({"name": "Huge", "length": 1e6})", "cars[1].length must be a number"},
+        {R"({"name": "Flat", "wheelRadius": 1e300})", "cars[1].wheelRadius must be a number"},
+        {R"({"name": "Odd", "derbyType": 7})", "cars[1].derbyType must be a whole number"},
+        {R"({"name": "Odd", "derbyType": "HQ"})", "cars[1].derbyType must be a whole number"},
+        {R"({"name": "Sideways", "drive": "sideways"})", "cars[1].drive must be front, rear"},
+        {R"({"name": "Ice", "tuning": {"tireFriction": -1}})",
+         "cars[1].tuning.tireFriction must be a number from 0"},
+        {R"({"name": "Bias", "tuning": {"brakeBalance": 3}})", "cars[1].tuning.brakeBalance"},
+        {R"({"name": "Text", "tuning": {"aeroDrag": "low"}})", "cars[1].tuning.aeroDrag"},
+        {R"({"name": "List", "tuning": [1]})", "cars[1].tuning must be an object"},
     };
     for (const BadCarCase& c : cases) {
+        SCOPED_TRACE(c.car);
         eng::Log::ClearCaptured();
         const auto sheets = LoadText(std::string(R"({"cars": [{"name": "Good"}, )") + c.car + "]}");
-        ASSERT_EQ(sheets.size(), 1u) << c.car;
+        ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(sheets[0].name, "Good");
-        EXPECT_TRUE(LogContains(eng::LogLevel::Error, c.logged)) << c.car;
+        EXPECT_TRUE(LogContains(eng::LogLevel::Error, std::string("cars.json: ") + c.logged));
+        EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1) << "one clear error";
     }
 }
 
@@ -91,10 +107,19 @@ TEST_F(CarFileTest, UnknownTuningFieldIsSkippedWithAWarning) {
 }
 
 TEST_F(CarFileTest, FileWithoutACarListGivesNone) {
-    EXPECT_TRUE(LoadText(R"([1, 2])").empty());
-    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "no list of cars"));
-    EXPECT_TRUE(LoadText("{ nope").empty());
-    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "malformed"));
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([1, 2])", "does not hold a JSON object"},
+        {"{ nope", "not valid JSON"},
+        {R"({})", "cars is missing"},
+        {R"({"cars": 5})", "cars must be a list"},
+    };
+    for (const auto& [text, logged] : cases) {
+        SCOPED_TRACE(text);
+        eng::Log::ClearCaptured();
+        EXPECT_TRUE(LoadText(text).empty());
+        EXPECT_TRUE(LogContains(eng::LogLevel::Error, logged));
+        EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
+    }
 }
 
 class CarTemplatesTest : public eng::testing::EngineTest {};

@@ -98,8 +98,9 @@ TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
         auto backend = eng::SdlBackend::Create(settings);
         ASSERT_TRUE(backend);
         ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
-        constexpr float kStep = 1.0f / 60;
-        for (int i = 0; i < 300; ++i) {  // five seconds: the "2" is up
+        // Coarse frames (the physics still steps at 0.02 s): 5.2 s in, the "2" is up.
+        constexpr float kStep = 0.05f;
+        for (int i = 0; i < 103; ++i) {
             backend->Frame(kStep);
             backend->Present();
         }

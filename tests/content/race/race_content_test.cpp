@@ -156,6 +156,18 @@ TEST_F(RaceContentTest, EveryTrackSceneHoldsAWholeRace) {
             EXPECT_LT(last, 0);
             EXPECT_GT(last, -10);
         }
+        // Both grids stand on the straight just behind the line their path starts at, so every
+        // car's first crossing completes its first lap.
+        for (const auto& container : {race->spawnpointContainer, race->derbySpawnPointContainer}) {
+            for (const auto& slot : Vrek::TransformsBelow(container)) {
+                const float along =
+                    eng::Vec3::Dot(slot->Position() - line.Position(), line.Forward());
+                EXPECT_LT(along, 0);
+                EXPECT_GT(along, -80);
+                EXPECT_GT(eng::Vec3::Dot(slot->Forward(), line.Forward()), 0.9f)
+                    << "facing the line";
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physic_material.h"
 #include "engine/physics/physics.h"
+#include "engine/storage/durable_file.h"
 #include "engine/testing/engine_test.h"
 #include "tests/content/temp_data_root.h"
 
@@ -37,28 +39,53 @@ using TrackFileTest = testing::TempDataRootTest;
 
 struct BadFileCase {
     const char* file;
-    const char* text;  // null: do not write the file
+    std::string text;  // empty: do not write the file
     const char* logged;
 };
 
+// Every broken field gives one error naming the file and the field, and no track is built.
 TEST_F(TrackFileTest, UnusableFilesGiveNoTrack) {
     const std::vector<BadFileCase> cases = {
-        {"broken.json", "{ \"trackWidth\": ", "malformed"},
-        {"wrongtype.json", R"({"trackWidth": "wide"})", "malformed"},
-        {"narrow.json", R"({"trackWidth": -3})", "must be positive"},
-        {"tight.json", R"({"bendRadius": 6})", "no infield"},
+        {"broken.json", "{ \"trackWidth\": ", "broken.json: it is not valid JSON"},
+        {"list.json", "[1, 2]", "does not hold a JSON object"},
+        {"deep.json", std::string(100000, '[') + std::string(100000, ']'), "nests deeper than"},
+        {"huge.json", std::string(eng::kMaxFileBytes + 1, ' '), "larger than"},
+        {"wrongtype.json", R"({"trackWidth": "wide"})", "trackWidth must be a number"},
+        {"narrow.json", R"({"trackWidth": -3})", "trackWidth must be a number from 1 to 100"},
+        {"name.json", R"({"name": 5})", "name must be text"},
+        {"escape.json", R"({"name": "../Oval"})", "name must be one plain name"},
+        {"tight.json", R"({"bendRadius": 6})", "bendRadius leaves no infield"},
+        {"vast.json", R"({"bendRadius": 1e6})", "bendRadius must be a number from 1 to 1000"},
+        {"overflow.json", R"({"straightLength": 1e300})", "straightLength must be a number"},
         {"steep.json", R"({"banking": 60})", "banking"},
         {"coarse.json", R"({"segmentLength": 0})", "segmentLength"},
-        {"missing.json", nullptr, "not found"},
-        {"../outside.json", nullptr, "leaves the data folder"},
+        {"fine.json", R"({"segmentLength": 0.25, "bendRadius": 1000, "straightLength": 2000})",
+         "segmentLength makes more than"},
+        {"slippery.json", R"({"surfaceFriction": -1})", "surfaceFriction must be a number"},
+        {"columns.json", R"({"gridColumnSpacing": -5})", "gridColumnSpacing must be a number"},
+        {"wide.json", R"({"gridColumnSpacing": 40})", "gridColumnSpacing is wider than the track"},
+        {"rows.json", R"({"gridRows": 1000000000})", "gridRows must be a whole number"},
+        {"halfrow.json", R"({"gridRows": 2.5})", "gridRows must be a whole number"},
+        {"longgrid.json", R"({"gridRows": 50, "gridRowSpacing": 100})", "longer than the lap"},
+        {"start.json", R"({"startDistance": 5000})", "startDistance lies beyond the lap"},
+        {"missing.json", "", "not found"},
+        {"../outside.json", "", "leaves the data folder"},
     };
     for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.file);
         eng::Log::ClearCaptured();
-        if (c.text != nullptr) Write(c.file, c.text);
-        EXPECT_FALSE(LoadOvalTrackData(c.file)) << c.file;
-        EXPECT_TRUE(LogContains(eng::LogLevel::Error, c.logged)) << c.file;
-        EXPECT_EQ(BuildOvalTrackFromFile(c.file), nullptr) << c.file;
+        if (!c.text.empty()) Write(c.file, c.text);
+        EXPECT_FALSE(LoadOvalTrackData(c.file));
+        EXPECT_TRUE(LogContains(eng::LogLevel::Error, c.logged));
+        EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1) << "one clear error";
+        EXPECT_EQ(BuildOvalTrackFromFile(c.file), nullptr);
     }
+}
+
+TEST_F(TrackFileTest, AFolderIsNoTrackFile) {
+    std::filesystem::create_directory(DataDir().Path() / "folder.json");
+    EXPECT_FALSE(LoadOvalTrackData("folder.json"));
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "is not a regular file"));
 }
 
 TEST_F(TrackFileTest, KeysLeftOutKeepTheirDefaults) {

@@ -14,6 +14,7 @@
 #include "game/race/race_ui.h"
 #include "game/race/start_light_control.h"
 #include "game/vehicles/audio/sound_manager.h"
+#include "race_fakes.h"
 #include "race_fixture.h"
 
 namespace Vrek {
@@ -21,11 +22,8 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class FakeDriver : public AiDriverControl {
-public:
-    void SetDifficulty(AiDifficulty) override {}
-};
-class FakeInput : public PlayerInputControl {};
+using FakeDriver = testing::FakeAiDriver;
+using FakeInput = testing::FakePlayerInput;
 
 // What the start looked like at one moment.
 struct Moment {
@@ -299,6 +297,36 @@ TEST_F(GridStartTest, TheGridWaitsForThePressAndADoublePressGivesOneGo) {
     EXPECT_TRUE(race.raceStarted);
     EXPECT_EQ(Plays(horn_), 1) << "one GO";
     EXPECT_EQ(Plays(beep_), 3);
+}
+
+TEST_F(GridStartTest, TheGridPanelShowsBothTeamsLineUps) {
+    RaceManager& race = GridRace();
+    QuickRaceManager::Current()->team1->teamsName = "Home Team";
+    eng::Entity& panel = eng::Entity::Create("GridPanel");
+    ui_->championshipGridPanel = &panel;
+    ui_->team1Name = &eng::Entity::Create("Name1").AddComponent<eng::Text>();
+    for (int i = 0; i < 4; ++i) {
+        ui_->teams1Numbers.emplace_back(&eng::Entity::Create("N").AddComponent<eng::Text>());
+        ui_->teams1Names.emplace_back(&eng::Entity::Create("D").AddComponent<eng::Text>());
+    }
+    // A team shows as many rows as its number cells.
+    ui_->teams2Numbers.emplace_back(&eng::Entity::Create("N2").AddComponent<eng::Text>());
+    ui_->teams2Names.emplace_back(&eng::Entity::Create("D2").AddComponent<eng::Text>());
+    ui_->teams2Names.emplace_back(&eng::Entity::Create("D2b").AddComponent<eng::Text>());
+    RunFrames(3, kStep);
+    ASSERT_EQ(race._raceState, RaceState::StartingGrid);
+    EXPECT_EQ(ui_->team1Name->GetText(), "Home Team");
+    const auto& racers = QuickRaceManager::Current()->team1->teamschampionshipRacers;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ui_->teams1Names[i]->GetText(), racers[i].name);
+        EXPECT_EQ(ui_->teams1Numbers[i]->GetText(),
+                  racers[i].vehicle->GetComponent<Statistics>()->racerDetails.vehicleName);
+    }
+    EXPECT_TRUE(ui_->teams2Names[0]->GetText().starts_with("Away"));
+    EXPECT_EQ(ui_->teams2Names[1]->GetText(), "");
+    // The countdown hides the grid panel.
+    ui_->StartCountDown(1);
+    EXPECT_FALSE(panel.ActiveSelf());
 }
 
 TEST_F(GridStartTest, LampsAreRedOnTheGridWhicheverStartsFirst) {

@@ -15,36 +15,6 @@ namespace {
 
 class RaceUiTest : public testing::RaceTest {
 protected:
-    eng::Entity& Panel(eng::Entity& hud, const std::string& name) {
-        return eng::Entity::Create(name, hud.GetTransform());
-    }
-    RaceUI::TextRef Text(eng::Entity& hud, const std::string& name) {
-        return &Panel(hud, name).AddComponent<eng::Text>();
-    }
-
-    // A HUD with every panel of the state table and the race texts.
-    RaceUI& MakeHud(const std::function<void(RaceUI&)>& configure = {}) {
-        eng::Entity& hud = eng::Entity::Create("HUD");
-        hud.SetActive(false);
-        RaceUI& ui = hud.AddComponent<RaceUI>();
-        ui.championshipGridPanel = &Panel(hud, "Grid");
-        ui.racePanel = &Panel(hud, "Race");
-        ui.pausePanel = &Panel(hud, "Pause");
-        ui.failRacePanel = &Panel(hud, "Fail");
-        ui.raceCompletePanel = &Panel(hud, "Complete");
-        ui.replayPanel = &Panel(hud, "Replay");
-        ui.controlUIPanel = &Panel(hud, "Controls");
-        ui.noRestartsPromptPanel = &Panel(hud, "NoRestarts");
-        ui.inRaceStandingsPanel = &Panel(hud, "Standings");
-        auto& r = ui.racingUI;
-        for (auto* text : {&r.rank, &r.lap, &r.currentLapTime, &r.previousLapTime, &r.bestLapTime,
-                           &r.totalTime, &r.countdown, &r.raceInfo})
-            *text = Text(hud, "Text");
-        if (configure) configure(ui);
-        hud.SetActive(true);
-        return ui;
-    }
-
     std::vector<bool> Panels(const RaceUI& ui) const {
         std::vector<bool> on;
         for (const auto* p :

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+// The data files under the data root (assets/), read whole. Each gives nullopt, after one error
+// that names the file ("<what> <resource>: ..."), when the file is missing, not a regular file,
+// unreadable, larger than the stores' size limit, or (for JSON) nested too deeply or not JSON.
+// The size and nesting are checked before anything is parsed.
+std::optional<std::string> ReadDataText(std::string_view resource, std::string_view what);
+std::optional<nlohmann::json> ReadDataJson(std::string_view resource, std::string_view what);
+
+// The one line that reports a broken data file: "<what> <resource>: <problem>".
+void ReportDataProblem(std::string_view what, std::string_view resource, std::string_view problem);
+
+}  // namespace content
