@@ -226,9 +226,6 @@ public:
     void ChampionshipContinue();
     void WatchReplay();
     void SimulateRaceFinish();
-    // The pause and retire controls of the pause menu.
-    void PauseResume();
-    void RetireFromRaceUI();
     // The team name the results table shows for a team code; empty for a code it does not know.
     static std::string_view TeamName(std::string_view trackCode);
 

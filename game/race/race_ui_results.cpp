@@ -219,16 +219,6 @@ void RaceUI::WatchReplay() {
     RestoreVolume();
 }
 
-void RaceUI::PauseResume() {
-    if (RaceManager* race = RaceManager::instance.Get()) race->PauseRace();
-}
-
-void RaceUI::RetireFromRaceUI() {
-    // Set first, so the panels the retirement switches keep the driving controls hidden.
-    playerRetired = true;
-    if (RaceManager* race = RaceManager::instance.Get()) race->RetireFromRace();
-}
-
 void RaceUI::SimulateRaceFinish() {
     if (RaceManager* race = RaceManager::instance.Get()) race->SimulateFinishingPositions();
     eng::AudioListener::SetVolume(0);
