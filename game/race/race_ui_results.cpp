@@ -28,16 +28,21 @@ constexpr std::string_view kHubScene = "ChampionshipScreen25";
 constexpr std::string_view kNoBestLap = "--:--:--";
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 32> kTeamNames{{
-    {"BB", "Bumper Bashers"}, {"P2", "Mustangs"},        {"TI", "Bone Crushers"},
-    {"NS", "Bombers"},        {"DV", "Dev Team"},        {"MM", "Metal Mayhem"},
-    {"DO", "Dominators"},     {"MD", "Military"},        {"GB", "Lions"},
-    {"SM", "Smash Masters"},  {"US", "Patriots"},        {"RT", "Rumble & Tumble"},
-    {"ST", "Stealth"},        {"RR", "Reckless Racing"}, {"CC", "Carnage Crew"},
-    {"QL", "Cavalry"},        {"A", "All Stars"},        {"B", "Hawkeyes"},
-    {"C", "Glen Eagles"},     {"D", "Cougars"},          {"G", "Giants"},
-    {"H", "Wanderers"},       {"K", "Kings"},            {"M", "Busters"},
-    {"N", "Tigers"},          {"P", "Panthers"},         {"R", "Rebels"},
-    {"S", "Scrappers"},       {"V", "Warriors"},         {"W", "Wildcats"},
+    {"BB", "Bumper Bashers"}, {"P2", "Mustangs"},
+    {"TI", "Bone Crushers"},  {"NS", "Bombers"},
+    {"DV", "Dev Team"},       {"MM", "Metal Mayhem"},
+    {"DO", "Dominators"},     {"MD", "Military"},
+    {"GB", "Lions"},          {"SM", "Smash Masters"},
+    {"US", "Patriots"},       {"RT", "Rumble & Tumble"},
+    {"ST", "Stealth"},        {"RR", "Reckless Racing"},
+    {"CC", "Carnage Crew"},   {"QL", "Cavalry"},
+    {"A", "All Stars"},       {"B", "Hawkeyes"},
+    {"C", "Glen Eagles"},     {"D", "Cougars"},
+    {"G", "Giants"},          {"H", "Wanderers"},
+    {"K", "Kings"},           {"M", "Busters"},
+    {"N", "Tigers"},          {"P", "Panthers"},
+    {"R", "Rebels"},          {"S", "Scrappers"},
+    {"V", "Warriors"},        {"W", "Wildcats"},
     {"CH", "Chaos"},          {"HI", "Hippies"},
 }};
 
@@ -87,7 +92,8 @@ void RaceUI::ShowRaceResults() {
                          [](const eng::Handle<eng::Entity>& a, const eng::Handle<eng::Entity>& b) {
                              const Statistics* sa = StatsOf(a.Get());
                              const Statistics* sb = StatsOf(b.Get());
-                             if (sa == nullptr || sb == nullptr) return sb == nullptr && sa != nullptr;
+                             if (sa == nullptr || sb == nullptr)
+                                 return sb == nullptr && sa != nullptr;
                              return sa->finishedRank < sb->finishedRank;
                          });
     }
@@ -109,8 +115,7 @@ void RaceUI::FillResultsRow(const RacerInfoUI& row, const Statistics& car, int r
     const RaceManager& race = *RaceManager::instance;
     const bool lapKnockout = race._raceType == RaceType::LapKnockout;
     const std::string_view out = lapKnockout ? "Knocked Out" : "DNF";
-    SetText(row.position,
-            std::to_string(race.resultsSimulated ? car.finishedRank : car.rank));
+    SetText(row.position, std::to_string(race.resultsSimulated ? car.finishedRank : car.rank));
     std::string name = car.racerDetails.racerName;
     if (race._raceType == RaceType::SpeedTrap) {
         const auto& rankers = RankManager::instance->racerRanks;
@@ -124,7 +129,8 @@ void RaceUI::FillResultsRow(const RacerInfoUI& row, const Statistics& car, int r
         SetText(row.totalTime, out);
         SetText(row.progress, out);
     } else {
-        SetText(row.totalTime, car.finishedRace ? std::string_view(car.totalRaceTime) : "Running...");
+        SetText(row.totalTime,
+                car.finishedRace ? std::string_view(car.totalRaceTime) : "Running...");
         SetText(row.progress, car.finishedRace ? "Finished" : "Racing...");
     }
     SetText(row.bestLapTime, car.bestLapTime.empty() ? kNoBestLap : car.bestLapTime);
