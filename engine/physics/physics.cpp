@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/ray_query.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -214,7 +215,7 @@ bool ClosestRayHit(const Rigidbody* ignore, bool exact, Vec3 origin, Vec3 direct
     const btVector3 to = ToBt(origin + direction * maxDistance);
     ClosestRay cb(from, to, layerMask, ignore);
     if (exact) cb.m_flags |= kExactConvexRays;
-    world->World().rayTest(from, to, cb);
+    detail::ClosestRayTest(world->World(), from, to, cb);
     if (cb.collider == nullptr || !cb.hasHit()) return false;
     hit = MakeHit(*cb.collider, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                   cb.m_closestHitFraction * maxDistance);
