@@ -31,7 +31,7 @@ constexpr float kStep = 0.02f;
 // The player's car: the fourth racer of the home team.
 constexpr int kPlayerRacer = 3;
 // After the player's car has finished, the others get this long to come home.
-constexpr double kWatchSeconds = 180;
+constexpr double kWatchSeconds = 60;
 // No race of the game lasts this long per lap, stoppages included.
 constexpr double kSecondsPerLapLimit = 150;
 constexpr double kGridSecondsLimit = 30;

@@ -11,7 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world_impl.h"
-#include "engine/physics/ray_query.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -215,7 +214,7 @@ bool ClosestRayHit(const Rigidbody* ignore, bool exact, Vec3 origin, Vec3 direct
     const btVector3 to = ToBt(origin + direction * maxDistance);
     ClosestRay cb(from, to, layerMask, ignore);
     if (exact) cb.m_flags |= kExactConvexRays;
-    detail::ClosestRayTest(world->World(), from, to, cb);
+    world->Rays().ClosestRayTest(world->World(), world->Objects(), from, to, cb);
     if (cb.collider == nullptr || !cb.hasHit()) return false;
     hit = MakeHit(*cb.collider, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                   cb.m_closestHitFraction * maxDistance);

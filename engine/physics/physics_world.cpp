@@ -178,6 +178,7 @@ void PhysicsWorld::Impl::Insert(PhysicsObject& object) {
         world_.addCollisionObject(object.object.get(), group, mask);
     }
     object.inWorld = true;
+    ObjectsChanged(object);
 }
 
 void PhysicsWorld::Impl::Extract(PhysicsObject& object) {
@@ -188,6 +189,15 @@ void PhysicsWorld::Impl::Extract(PhysicsObject& object) {
         world_.removeCollisionObject(object.object.get());
     }
     object.inWorld = false;
+    ObjectsChanged(object);
+}
+
+void PhysicsWorld::Impl::ObjectsChanged(const PhysicsObject& object) {
+    if (object.kind == ObjectKind::Static) {
+        rays_.StaticsChanged();
+    } else {
+        rays_.OthersChanged();
+    }
 }
 
 // Taking an object out and back in drops its cached pairs, so a new filter applies at once.
@@ -430,6 +440,7 @@ void PhysicsWorld::Impl::PushTransform(PhysicsObject& o) {
     o.transformVersion = version;
     const btTransform pose = o.PoseFromTransform();
     o.object->setWorldTransform(pose);
+    if (o.kind == ObjectKind::Static) rays_.StaticsChanged();
     if (btRigidBody* body = o.Body(); body != nullptr && !body->isKinematicObject()) {
         // A teleport: no sweep from the old pose, velocity kept.
         body->setInterpolationWorldTransform(pose);
