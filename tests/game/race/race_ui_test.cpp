@@ -6,7 +6,9 @@
 #include "engine/assets/assets.h"
 #include "engine/core/scene.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/championships/teams_championship_manager.h"
 #include "game/race/race_ui.h"
 #include "race_fixture.h"
 
@@ -55,6 +57,27 @@ TEST_F(RaceUiTest, PanelsFollowTheRaceState) {
         race.SwitchRaceState(state);
         EXPECT_FALSE(ui.controlUIPanel->ActiveSelf());
     }
+}
+
+TEST_F(RaceUiTest, PauseMenuGreysWhatCannotBeDone) {
+    RaceManager& race = MakeRace();
+    RaceUI& ui = MakeHud([&](RaceUI& hud) {
+        hud.retireButton = &Panel(*hud.pausePanel, "Retire").AddComponent<eng::Button>();
+        hud.retireButtonText = Text(*hud.pausePanel, "RetireText");
+        hud.restartButtonText = Text(*hud.pausePanel, "RestartText");
+    });
+    const eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+    race.raceStarted = false;
+    race.SwitchRaceState(RaceState::Paused);
+    EXPECT_FALSE(ui.retireButton->Interactable());
+    EXPECT_EQ(ui.retireButtonText->GetColor(), grey);
+    EXPECT_EQ(ui.restartButtonText->GetColor(), eng::Color::White());
+    race.raceStarted = true;
+    eng::Entity::Create("Championship").AddComponent<TeamsChampionshipManager>();
+    race.SwitchRaceState(RaceState::Paused);
+    EXPECT_TRUE(ui.retireButton->Interactable());
+    EXPECT_EQ(ui.retireButtonText->GetColor(), eng::Color::White());
+    EXPECT_EQ(ui.restartButtonText->GetColor(), grey) << "no restarts in a teams championship";
 }
 
 TEST_F(RaceUiTest, RaceTextsByRaceType) {
