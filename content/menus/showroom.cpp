@@ -126,12 +126,12 @@ void BuildDisplay(MainMenu& menu, eng::Transform& hall) {
         stand.SetEulerAngles({0, kDisplayYaw + offset * 6, 0});
         menu.vehiclePositions.emplace_back(&stand);
         // In front of the car and a little to its side, looking at it.
-        const Vec3 front = stand.Forward() * 5.6f + stand.Right() * -2.2f + Vec3{0, 1.5f, 0};
+        const Vec3 front = stand.Forward() * 6.2f + stand.Right() * -1.5f + Vec3{0, 1.9f, 0};
         eng::Transform& camera =
             Marker(area, fmt::format("CarCamera{}", j), stand.Position() + front);
         menu.cameraPositions.emplace_back(&camera);
     }
-    PrimitivePart(area, "BackWall", PrimitiveType::Box, {0, 7, 9}, {70, 14, 0.4f},
+    PrimitivePart(area, "BackWall", PrimitiveType::Box, {0, 7, 9}, {50, 14, 0.4f},
                   SharedMaterial("HallWall", {0.09f, 0.10f, 0.13f, 1}, 0.2f));
     Spotlight(area, "DisplayLight", kDisplay + Vec3{0, 14, -8}, kDisplay + Vec3{0, 0, 1}, 70, 40,
               1.6f);
@@ -171,7 +171,7 @@ void BuildLineUp(MainMenu& menu, eng::Transform& hall) {
               1.5f);
     eng::Transform* target = nullptr;
     menu.teamSelectCameraPosition =
-        &CameraAt(hall, "TeamSelectCamera", kLineUp + Vec3{0, 0.5f, 5.5f}, {0, 10, -17}, &target);
+        &CameraAt(hall, "TeamSelectCamera", kLineUp + Vec3{0, 0.5f, 10}, {0, 14, -13}, &target);
     menu.teamSelectCameraTarget = target;
 }
 

@@ -29,7 +29,7 @@ constexpr float kTableTop = 1.1f;
 constexpr float kTableSpacing = 14;
 constexpr float kModelLength = 9.2f;  // the longest a track model may be on its table
 constexpr float kModelWidth = 5.4f;
-constexpr float kModelStep = 3;  // metres of track per piece of the model
+constexpr float kModelStep = 2;  // metres of track per piece of the model
 
 // The track's ring of tarmac at a small scale, laid on a green infield.
 void BuildTrackModel(const OvalTrackData& data, eng::Transform& table) {
@@ -53,7 +53,7 @@ void BuildTrackModel(const OvalTrackData& data, eng::Transform& table) {
         const OvalPath::Sample at = path.At((static_cast<float>(i) + 0.5f) * step);
         eng::Entity& piece = PrimitivePart(root, fmt::format("Piece{}", i), PrimitiveType::Box,
                                            {at.point.x * scale, 0.035f, at.point.z * scale},
-                                           {width * scale, 0.03f, step * scale * 1.1f}, tarmac);
+                                           {width * scale, 0.03f, step * scale * 1.3f}, tarmac);
         piece.GetTransform().SetLocalRotation(eng::Quat::LookRotation(at.tangent));
     }
     const OvalPath::Sample line = path.At(data.startDistance);
@@ -85,8 +85,8 @@ void BuildTrackTables(MainMenu& menu, const MenuData& data, eng::Transform& hall
         PrimitivePart(table, "Foot", PrimitiveType::Box, {0, (kTableTop - 0.2f) / 2, 0},
                       {8.6f, kTableTop - 0.2f, 4.6f}, SharedMaterial("TableFoot", kDark, 0.3f));
         BuildTrackModel(data.tracks[i].track, table);
-        Sign(table, "Name", at + Vec3{0, kTableTop + 0.02f, -3.5f}, data.tracks[i].name, 0.45f,
-             kLabel, {70, 0, 0});
+        Sign(table, "Name", at + Vec3{0, kTableTop + 0.5f, 3.6f}, data.tracks[i].name, 0.7f,
+             kLabel);
         eng::Transform* target = nullptr;
         menu.trackSelectionCameraPositions.emplace_back(
             &CameraAt(area, fmt::format("TrackCamera{}", i), at + Vec3{0, kTableTop, 0.3f},
