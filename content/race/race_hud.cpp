@@ -215,6 +215,13 @@ void BuildRacePanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
     BuildSpeedometer(t, ui);
     BuildMirror(t);
     BuildCentre(t, ui);
+    eng::Entity& pause = Place(t, "Pause", {0, 0}, {20, 20}, {120, 56});
+    Box(pause, kPanel).SetRaycastTarget(true);
+    Label(pause.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, {120, 56}, 24, Anchor::MiddleCenter,
+          eng::Color::White(), "<b>PAUSE</b>");
+    pause.AddComponent<eng::Button>().OnClick().AddListener([] {
+        if (Vrek::RaceUI* hud = Vrek::RaceUI::instance.Get()) hud->PauseResume();
+    });
 }
 
 void BuildTeamColumn(eng::Transform& panel, Vrek::RaceUI& ui, int team) {
@@ -270,8 +277,8 @@ eng::Entity& Overlay(eng::Transform& canvas, std::string name, std::string_view 
 }
 
 eng::Button& PanelButton(eng::Transform& panel, std::string name, std::string_view text, float x,
-                         eng::Text*& label) {
-    eng::Entity& e = Place(panel, std::move(name), {0.5f, 0}, {x, 40}, {200, 60});
+                         eng::Text*& label, float y = 40) {
+    eng::Entity& e = Place(panel, std::move(name), {0.5f, 0}, {x, y}, {200, 60});
     Box(e, {0.2f, 0.25f, 0.32f, 1}).SetRaycastTarget(true);
     label = &Label(e.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, {200, 60}, 26,
                    Anchor::MiddleCenter, eng::Color::White(), text);
@@ -287,6 +294,12 @@ void BuildOtherPanels(eng::Transform& canvas, Vrek::RaceUI& ui) {
     ui.retireButtonText = retireText;
     ui.restartButtonText = restartText;
     ui.pausePanel = &pause;
+    eng::Text* resumeText = nullptr;
+    PanelButton(pause.GetTransform(), "Resume", "RESUME", 0, resumeText, 130)
+        .OnClick()
+        .AddListener([] {
+            if (Vrek::RaceUI* hud = Vrek::RaceUI::instance.Get()) hud->PauseResume();
+        });
 
     eng::Entity& fail = Overlay(canvas, "FailRacePanel", "", {1, 0.3f, 0.2f, 1});
     ui.failTitle = fail.GetTransform().GetChild(0).GetEntity().GetComponent<eng::Text>();

@@ -231,6 +231,17 @@ void RaceUI::StartCountDown(float time) {
     StartRoutine(race->Countdown(time));
 }
 
+void RaceUI::PauseResume() {
+    if (RaceManager* race = RaceManager::instance.Get()) race->PauseRace();
+}
+
+void RaceUI::RetireFromRaceUI() {
+    // Set first, so the panels the retirement switches to already leave the controls hidden.
+    playerRetired = true;
+    if (RaceManager* race = RaceManager::instance.Get()) race->RetireFromRace();
+    SetActive(controlUIPanel, false);
+}
+
 void RaceUI::CarSetups() {
     SetActive(setupsPanel, true);
 }

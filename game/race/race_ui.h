@@ -184,6 +184,10 @@ public:
                        std::string_view trackUnlock);
     // Starts the race's countdown from the grid panel's start control, as a routine of the HUD.
     void StartCountDown(float time);
+    // The pause controls: pause, or resume a paused race.
+    void PauseResume();
+    // The player gives up this race; the driving controls stay hidden from now on.
+    void RetireFromRaceUI();
     void CarSetups();
     void ExitCarSetups();
     void ShowStartingGrid();

@@ -61,7 +61,8 @@ protected:
 TEST_F(RaceHudTest, PanelsFitTheScreenApartAndTextStaysReadable) {
     const std::vector<std::string> boxes = {"RacePanel/Position",    "RacePanel/Lap",
                                             "RacePanel/Times",       "RacePanel/InRaceStandings",
-                                            "RacePanel/Speedometer", "RacePanel/RearViewMirror"};
+                                            "RacePanel/Speedometer", "RacePanel/RearViewMirror",
+                                            "RacePanel/Pause"};
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         eng::testing::ResetEngineForTest(DataDir());

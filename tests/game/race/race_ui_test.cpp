@@ -48,7 +48,9 @@ TEST_F(RaceUiTest, PanelsFollowTheRaceState) {
     }
     EXPECT_TRUE(LogContains("RACE STATE: RedLights"));
     // Once retired, the driving controls stay hidden whatever the state.
-    ui.playerRetired = true;
+    ui.RetireFromRaceUI();
+    EXPECT_TRUE(ui.playerRetired);
+    EXPECT_FALSE(ui.controlUIPanel->ActiveSelf());
     for (const RaceState state : {RaceState::Racing, RaceState::UnPausing, RaceState::RedLights}) {
         race.SwitchRaceState(state);
         EXPECT_FALSE(ui.controlUIPanel->ActiveSelf());
