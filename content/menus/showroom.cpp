@@ -43,6 +43,15 @@ eng::Transform& CameraAt(eng::Transform& parent, const std::string& name, Vec3 t
     return position;
 }
 
+eng::Transform& CameraRightOf(eng::Transform& parent, const std::string& name, Vec3 object,
+                              Vec3 offset, eng::Transform** targetMarker) {
+    constexpr float kShift = 0.28f;  // of the distance, to the left of the object
+    const Vec3 forward = (-offset).Normalized();
+    const Vec3 right = Vec3::Cross(Vec3::Up(), forward).Normalized();
+    const Vec3 target = object - right * (kShift * offset.Magnitude());
+    return CameraAt(parent, name, target, object + offset - target, targetMarker);
+}
+
 void Sign(eng::Transform& parent, std::string name, Vec3 at, std::string_view text, float height,
           eng::Color color, Vec3 euler) {
     eng::Entity& sign = eng::Entity::Create(std::move(name), parent);
