@@ -175,12 +175,12 @@ void BuildLineUp(MainMenu& menu, eng::Transform& hall) {
     }
     PrimitivePart(area, "CentreLine", PrimitiveType::Box, Vec3{0, 0.04f, 5}, {0.3f, 0.08f, 21},
                   SharedGlowMaterial("CentreLine", {0.9f, 0.9f, 0.9f, 1}));
-    Sign(area, "Versus", kLineUp + Vec3{0, 3.2f, 17}, "VS", 3, showroom::kGold);
+    Sign(area, "Versus", kLineUp + Vec3{0, 0.8f, 15.5f}, "VS", 2.2f, showroom::kGold, {45, 0, 0});
     Spotlight(area, "LineUpLight", kLineUp + Vec3{0, 16, -6}, kLineUp + Vec3{0, 0, 6}, 75, 45,
               1.5f);
     eng::Transform* target = nullptr;
     menu.teamSelectCameraPosition =
-        &CameraAt(hall, "TeamSelectCamera", kLineUp + Vec3{0, 0.5f, 10}, {0, 14, -13}, &target);
+        &CameraAt(hall, "TeamSelectCamera", kLineUp + Vec3{0, 0.5f, 0}, {0, 20, -20}, &target);
     menu.teamSelectCameraTarget = target;
 }
 
