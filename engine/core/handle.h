@@ -17,7 +17,10 @@ struct SlotRef {
 
 // While a tree is being copied, handles copied along with it are pointed at the copies.
 using RemapTable = std::unordered_map<uint32_t, SlotRef>;
-const RemapTable*& ActiveRemap();
+RemapTable*& ActiveRemap();
+// An object copied along with the tree (a component's own material): handles to the original
+// copied after this point at the copy.
+void MapCopied(const Object& original, const Object& copy);
 
 inline SlotRef Remapped(SlotRef ref) {
     const RemapTable* remap = ActiveRemap();
