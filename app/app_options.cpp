@@ -9,14 +9,17 @@ namespace app {
 
 const char* Usage() {
     return "usage: ovalteams [--data-dir DIR] [--headless] [--frames N] [--screenshot FILE]\n"
-           "                 [--scene NAME]\n"
+           "                 [--scene NAME] [--keys LIST]\n"
            "  --data-dir DIR     where settings and progress are kept\n"
            "                     (default $XDG_DATA_HOME/ovalteams or ~/.local/share/ovalteams)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  render N frames (default 1) and write the last one as a PNG\n"
            "  --scene NAME       start in that scene (OvalShowcase: the track with the grid;\n"
-           "                     Oval, OvalSunset, OvalNight, Speedway...: a race)\n";
+           "                     Oval, OvalSunset, OvalNight, Speedway...: a race)\n"
+           "  --keys LIST        with --screenshot: press these keys one a second, like a\n"
+           "                     player at the keyboard (Up,Down,Left,Right,Return,Space,\n"
+           "                     Escape; Wait presses nothing)\n";
 }
 
 AppOptions ParseOptions(int argc, const char* const argv[]) {
@@ -38,6 +41,8 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
             options.screenshot = argv[++i];
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
+        } else if (arg == "--keys" && hasValue) {
+            options.keys = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             const std::string_view value = argv[++i];
             int frames = 0;
@@ -56,6 +61,8 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
     }
     if (!options.screenshot.empty() && options.headless) {
         options.error = "--screenshot needs the window; it cannot be used with --headless";
+    } else if (!options.keys.empty() && options.screenshot.empty()) {
+        options.error = "--keys goes with --screenshot";
     } else if (!options.screenshot.empty() && options.frames == 0) {
         options.error = "--screenshot needs at least one frame";
     }

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/key_script.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -33,9 +35,11 @@ int RunHeadless(const app::AppOptions& options) {
 }
 
 // Fixed steps, so the same command gives the same picture.
-int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options) {
+int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options,
+                   const app::KeyScript& keys) {
     const int frames = options.frames > 0 ? options.frames : 1;
     for (int i = 0; i < frames; ++i) {
+        keys.Feed(i);
         backend.Frame(kScreenshotStep);
         if (i + 1 < frames) backend.Present();
     }
@@ -51,7 +55,7 @@ int NoDisplay() {
     return -1;
 }
 
-int RunWindowed(const app::AppOptions& options) {
+int RunWindowed(const app::AppOptions& options, const app::KeyScript& keys) {
     // Without a display SDL would quietly fall back to an invisible offscreen window: fine for a
     // screenshot, not for playing (unless a video driver was chosen on purpose).
     if (!HasDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -60,7 +64,7 @@ int RunWindowed(const app::AppOptions& options) {
     }
     const auto backend = eng::SdlBackend::Create();
     if (!backend) return NoDisplay();
-    if (!options.screenshot.empty()) return TakeScreenshot(*backend, options);
+    if (!options.screenshot.empty()) return TakeScreenshot(*backend, options, keys);
     return backend->Run(options.frames >= 0 ? options.frames : 1 << 30);
 }
 
@@ -72,6 +76,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ovalteams: %s\n%s", options.error.c_str(), app::Usage());
         return 2;
     }
+    std::string keysError;
+    const std::optional<app::KeyScript> keys = app::KeyScript::Parse(options.keys, keysError);
+    if (!keys) {
+        std::fprintf(stderr, "ovalteams: %s\n%s", keysError.c_str(), app::Usage());
+        return 2;
+    }
     eng::Paths::SetDataDir(options.dataDir);
     content::RegisterGameScenes();
     // No phone platform here: the player's profile, achievements and cloud backup are kept in the
@@ -81,7 +91,7 @@ int main(int argc, char** argv) {
                                               : eng::SceneManager::LoadScene(options.scene);
     if (!loaded) return 1;
 
-    const int ran = options.headless ? RunHeadless(options) : RunWindowed(options);
+    const int ran = options.headless ? RunHeadless(options) : RunWindowed(options, *keys);
     // The scenes go while the engine's schedulers still exist, not among the static destructors.
     eng::Engine::Reset();
     SDL_Quit();

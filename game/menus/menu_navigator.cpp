@@ -58,8 +58,10 @@ void MenuNavigator::Update() {
         // The first press only shows where the focus is.
         if (navigating_ && !StepSlider(direction)) {
             if (eng::Selectable* next =
-                    focused_ ? Nearest(*focused_, direction, candidates) : nullptr)
+                    focused_ ? Nearest(*focused_, direction, candidates) : nullptr) {
                 focused_ = next;
+                chosen_ = true;
+            }
         }
         navigating_ = true;
     }
@@ -157,12 +159,15 @@ bool MenuNavigator::StepSlider(Direction direction) const {
     return true;
 }
 
-// A focused widget that went away (its panel closed) hands the focus to the top-left widget.
+// A focused widget that went away (its panel closed) hands the focus to the top-left widget. Until
+// the player moves it, the focus follows the top-left widget as widgets come and go (the start of
+// the race appears once the coin has landed).
 void MenuNavigator::KeepFocusValid(const std::vector<eng::Selectable*>& candidates) {
-    if (eng::Selectable* current = focused_.Get();
-        current != nullptr &&
-        std::find(candidates.begin(), candidates.end(), current) != candidates.end())
-        return;
+    const eng::Selectable* current = focused_.Get();
+    const bool valid = current != nullptr &&
+                       std::find(candidates.begin(), candidates.end(), current) != candidates.end();
+    if (valid && chosen_) return;
+    chosen_ = false;
     eng::Selectable* first = nullptr;
     for (eng::Selectable* candidate : candidates) {
         const eng::Vec2 c = CentreOf(*candidate);

@@ -66,6 +66,7 @@ private:
 
     eng::Handle<eng::Selectable> focused_;
     bool navigating_ = false;
+    bool chosen_ = false;  // the player moved the focus there
     bool wasHeld_ = false;
     Direction heldDirection_ = Direction::Up;
     float nextRepeat_ = 0;
