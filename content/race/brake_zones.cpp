@@ -63,8 +63,8 @@ void BuildBrakeZones(const OvalPath& path, const OvalTrackData& track, Vrek::Rac
                                           zones.GetTransform());
         race.removeDerbyBrakePoints.emplace_back(&standard);
         eng::Entity& derby = BuildZone(fmt::format("DerbyBrakeZone{}", i), path, track,
-                                       {bendStart - kDerbyApproach, bendStart + kIntoBend}, bendSpeed,
-                                       zones.GetTransform());
+                                       {bendStart - kDerbyApproach, bendStart + kIntoBend},
+                                       bendSpeed, zones.GetTransform());
         derby.SetActive(false);
         race.additionalDerbyBrakePoints.emplace_back(&derby);
     }

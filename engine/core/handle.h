@@ -37,12 +37,14 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(std::nullptr_t) {}  // NOLINT: reads naturally as `handle = nullptr`
-    Handle(const T* target) {  // NOLINT: implicit so a pointer can be stored where a handle is kept
+    // Implicit, so `handle = nullptr` reads naturally and a pointer can be stored where a handle
+    // is kept; a handle of a derived type converts up.
+    Handle(std::nullptr_t) {}
+    Handle(const T* target) {
         if (target != nullptr) ref_ = {target->Slot(), target->Generation()};
     }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Handle(const Handle<U>& other) : ref_(detail::Remapped(other.Ref())) {}  // NOLINT: upcast
+    Handle(const Handle<U>& other) : ref_(detail::Remapped(other.Ref())) {}
     Handle(const Handle& other) : ref_(detail::Remapped(other.ref_)) {}
     Handle& operator=(const Handle& other) {
         ref_ = detail::Remapped(other.ref_);
