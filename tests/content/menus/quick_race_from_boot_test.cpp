@@ -16,8 +16,13 @@
 #include "game/championships/quick_race_manager.h"
 #include "game/menus/main_menu.h"
 #include "game/race/race_manager.h"
+#include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 #include "game/shell/player_info.h"
+#include "game/vehicles/audio/sound_manager.h"
+#include "game/vehicles/camera/qel_mirror_camera.h"
+#include "game/vehicles/input/vehicle_standard_input.h"
+#include "game/vehicles/physics/vehicle_controller.h"
 
 namespace content {
 namespace {
@@ -37,8 +42,9 @@ protected:
         eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
     }
 
-    bool InScene(std::string_view name, int seconds) {
-        return RunUntil([name] { return eng::SceneManager::ActiveSceneName() == name; },
+    // The name is copied: the menu that may hold it goes with its scene.
+    bool InScene(std::string name, int seconds) {
+        return RunUntil([&name] { return eng::SceneManager::ActiveSceneName() == name; },
                         seconds * kSecond);
     }
 
@@ -50,14 +56,37 @@ protected:
     }
 
     static MainMenu& Menu() { return *MainMenu::instance; }
+
+    bool Boot() {
+        eng::SceneManager::LoadScene(0);
+        if (!InScene("MainMenu25", 20)) return false;
+        RunFrames(2);
+        return true;
+    }
+
+    // Quick race, superstock, the first track in daylight, the teams and car the menu starts on,
+    // heads; true once the race scene is up.
+    bool StartDefaultQuickRace() {
+        for (const char* step :
+             {"MainPanel/Buttons/QuickRace", "ChooseQuickClassPanel/Classes/Superstock",
+              "TrackSelectPanel/Track/Select", "TeamSelectPanel/Select",
+              "CarSelectPanel/Car/Choose", "CoinFlipPanel/Toss/Heads"}) {
+            if (!Press(step)) return false;
+        }
+        const Vrek::CoinFlip& coin = *Menu().coin;
+        if (!RunUntil([&] { return coin.StartRaceButton->ActiveSelf(); }, 5 * kSecond))
+            return false;
+        if (!Press("CoinFlipPanel/Toss/StartRace")) return false;
+        if (!InScene(Menu().menuTracks[0].sceneName, 10)) return false;
+        RunFrames(2);
+        return true;
+    }
 };
 
 // From build index 0: superstock, the second track at night, the own team and the opponent moved
 // on by their arrows, the third car, heads; then the race scene with what was chosen.
 TEST_F(QuickRaceFromBootTest, TheMenuHandsTheRaceItsTeamsCarPoleAndTimeOfDay) {
-    eng::SceneManager::LoadScene(0);
-    ASSERT_TRUE(InScene("MainMenu25", 20));
-    RunFrames(2);
+    ASSERT_TRUE(Boot());
     ASSERT_TRUE(Press("MainPanel/Buttons/QuickRace"));
     ASSERT_TRUE(Press("ChooseQuickClassPanel/Classes/Superstock"));
     EXPECT_EQ(Menu().state, MainMenu::State::TrackSelect);
@@ -104,6 +133,51 @@ TEST_F(QuickRaceFromBootTest, TheMenuHandsTheRaceItsTeamsCarPoleAndTimeOfDay) {
         teams.insert(stats->racerDetails.trackCode);
     EXPECT_EQ(teams.size(), 2u) << "the two chosen teams, four cars each";
     EXPECT_EQ(eng::Entity::FindObjectsOfType<Vrek::Statistics>().size(), 8u);
+}
+
+// The options set through their screens, then a race: the mirror, the standings, the engine's
+// damage, the steering assist and the music are as the player left them.
+TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Vrek::SoundManager::instance);
+    EXPECT_TRUE(Vrek::SoundManager::instance->musicOn);
+    for (const char* step :
+         {"MainPanel/Buttons/Options", "OptionsPanel/Buttons/REAR VIEW MIRROR",
+          "RearViewOptionsPanel/Card/Switch", "BackButton/Back",
+          "OptionsPanel/Buttons/IN-RACE STANDINGS", "InGameStandingsOptionsPanel/Card/Switch",
+          // From the standings, back goes to the main screen.
+          "BackButton/Back", "MainPanel/Buttons/Options", "OptionsPanel/Buttons/ENGINE DAMAGE",
+          "EngineOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/AUDIO",
+          "AudioOptionsPanel/Card/Music", "BackButton/Back",
+          "OptionsPanel/Buttons/STEERING ASSIST"})
+        ASSERT_TRUE(Press(step)) << step;
+    ASSERT_TRUE(eng::testing::SetValue("MenuCanvas/ControlAssistPanel/Card/Assist", 0.25f));
+    ASSERT_TRUE(Press("ControlAssistPanel/Card/Save"));
+    EXPECT_EQ(Menu().state, MainMenu::State::Main);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("RearViewEnabled", -1), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("InRaceStandings", -1), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("EngineDamage", -1), 2);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("MusicOn", -1), 0);
+    EXPECT_FALSE(Vrek::SoundManager::instance->musicOn);
+
+    ASSERT_TRUE(StartDefaultQuickRace());
+    EXPECT_FALSE(Vrek::SoundManager::instance->musicOn) << "the switch lasts across the load";
+    const auto* mirror = eng::Entity::FindObjectOfType<Vrek::QelMirrorCamera>();
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_FALSE(mirror->rearviewEnabled);
+    ASSERT_NE(Vrek::RaceUI::instance.Get(), nullptr);
+    ASSERT_TRUE(Vrek::RaceUI::instance->inRaceStandingsPanel);
+    EXPECT_FALSE(Vrek::RaceUI::instance->inRaceStandingsPanel->ActiveSelf());
+    const eng::Entity* player = eng::Entity::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const auto* input = player->GetComponent<Dravo::VehicleStandardInput>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->badEngineDamageLevel, 7) << "the thresholds of high engine damage";
+    EXPECT_EQ(input->extremeEngineDamageLevel, 11);
+    const auto* car = player->GetComponent<Dravo::VehicleController>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->steeringAssist);
+    EXPECT_NEAR(car->steeringAssistRatio, 0.25f, 0.01f);
 }
 
 }  // namespace
