@@ -43,6 +43,15 @@ eng::Transform& CameraAt(eng::Transform& parent, const std::string& name, Vec3 t
     return position;
 }
 
+eng::Transform& CameraRightOf(eng::Transform& parent, const std::string& name, Vec3 object,
+                              Vec3 offset, eng::Transform** targetMarker) {
+    constexpr float kShift = 0.28f;  // of the distance, to the left of the object
+    const Vec3 forward = (-offset).Normalized();
+    const Vec3 right = Vec3::Cross(Vec3::Up(), forward).Normalized();
+    const Vec3 target = object - right * (kShift * offset.Magnitude());
+    return CameraAt(parent, name, target, object + offset - target, targetMarker);
+}
+
 void Sign(eng::Transform& parent, std::string name, Vec3 at, std::string_view text, float height,
           eng::Color color, Vec3 euler) {
     eng::Entity& sign = eng::Entity::Create(std::move(name), parent);
@@ -126,12 +135,12 @@ void BuildDisplay(MainMenu& menu, eng::Transform& hall) {
         stand.SetEulerAngles({0, kDisplayYaw + offset * 6, 0});
         menu.vehiclePositions.emplace_back(&stand);
         // In front of the car and a little to its side, looking at it.
-        const Vec3 front = stand.Forward() * 5.6f + stand.Right() * -2.2f + Vec3{0, 1.5f, 0};
+        const Vec3 front = stand.Forward() * 6.2f + stand.Right() * -1.5f + Vec3{0, 1.9f, 0};
         eng::Transform& camera =
             Marker(area, fmt::format("CarCamera{}", j), stand.Position() + front);
         menu.cameraPositions.emplace_back(&camera);
     }
-    PrimitivePart(area, "BackWall", PrimitiveType::Box, {0, 7, 9}, {70, 14, 0.4f},
+    PrimitivePart(area, "BackWall", PrimitiveType::Box, {0, 7, 9}, {50, 14, 0.4f},
                   SharedMaterial("HallWall", {0.09f, 0.10f, 0.13f, 1}, 0.2f));
     Spotlight(area, "DisplayLight", kDisplay + Vec3{0, 14, -8}, kDisplay + Vec3{0, 0, 1}, 70, 40,
               1.6f);
@@ -166,12 +175,12 @@ void BuildLineUp(MainMenu& menu, eng::Transform& hall) {
     }
     PrimitivePart(area, "CentreLine", PrimitiveType::Box, Vec3{0, 0.04f, 5}, {0.3f, 0.08f, 21},
                   SharedGlowMaterial("CentreLine", {0.9f, 0.9f, 0.9f, 1}));
-    Sign(area, "Versus", kLineUp + Vec3{0, 3.2f, 17}, "VS", 3, showroom::kGold);
+    Sign(area, "Versus", kLineUp + Vec3{0, 0.8f, 15.5f}, "VS", 2.2f, showroom::kGold, {45, 0, 0});
     Spotlight(area, "LineUpLight", kLineUp + Vec3{0, 16, -6}, kLineUp + Vec3{0, 0, 6}, 75, 45,
               1.5f);
     eng::Transform* target = nullptr;
     menu.teamSelectCameraPosition =
-        &CameraAt(hall, "TeamSelectCamera", kLineUp + Vec3{0, 0.5f, 5.5f}, {0, 10, -17}, &target);
+        &CameraAt(hall, "TeamSelectCamera", kLineUp + Vec3{0, 0.5f, 0}, {0, 20, -20}, &target);
     menu.teamSelectCameraTarget = target;
 }
 

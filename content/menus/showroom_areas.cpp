@@ -29,7 +29,7 @@ constexpr float kTableTop = 1.1f;
 constexpr float kTableSpacing = 14;
 constexpr float kModelLength = 9.2f;  // the longest a track model may be on its table
 constexpr float kModelWidth = 5.4f;
-constexpr float kModelStep = 3;  // metres of track per piece of the model
+constexpr float kModelStep = 2;  // metres of track per piece of the model
 
 // The track's ring of tarmac at a small scale, laid on a green infield.
 void BuildTrackModel(const OvalTrackData& data, eng::Transform& table) {
@@ -53,7 +53,7 @@ void BuildTrackModel(const OvalTrackData& data, eng::Transform& table) {
         const OvalPath::Sample at = path.At((static_cast<float>(i) + 0.5f) * step);
         eng::Entity& piece = PrimitivePart(root, fmt::format("Piece{}", i), PrimitiveType::Box,
                                            {at.point.x * scale, 0.035f, at.point.z * scale},
-                                           {width * scale, 0.03f, step * scale * 1.1f}, tarmac);
+                                           {width * scale, 0.03f, step * scale * 1.3f}, tarmac);
         piece.GetTransform().SetLocalRotation(eng::Quat::LookRotation(at.tangent));
     }
     const OvalPath::Sample line = path.At(data.startDistance);
@@ -85,8 +85,8 @@ void BuildTrackTables(MainMenu& menu, const MenuData& data, eng::Transform& hall
         PrimitivePart(table, "Foot", PrimitiveType::Box, {0, (kTableTop - 0.2f) / 2, 0},
                       {8.6f, kTableTop - 0.2f, 4.6f}, SharedMaterial("TableFoot", kDark, 0.3f));
         BuildTrackModel(data.tracks[i].track, table);
-        Sign(table, "Name", at + Vec3{0, kTableTop + 0.02f, -3.5f}, data.tracks[i].name, 0.45f,
-             kLabel, {70, 0, 0});
+        Sign(table, "Name", at + Vec3{0, kTableTop + 0.5f, 3.6f}, data.tracks[i].name, 0.7f,
+             kLabel);
         eng::Transform* target = nullptr;
         menu.trackSelectionCameraPositions.emplace_back(
             &CameraAt(area, fmt::format("TrackCamera{}", i), at + Vec3{0, kTableTop, 0.3f},
@@ -124,6 +124,10 @@ void BuildWorkshop(MainMenu& menu, const MenuData& data, eng::Transform& hall) {
     eng::Transform& area = Marker(hall, "Workshop", kWorkshop);
     PrimitivePart(area, "Floor", PrimitiveType::Box, {0, 0.01f, 0}, {18, 0.02f, 14},
                   SharedMaterial("WorkshopFloor", {0.24f, 0.25f, 0.27f, 1}, 0.3f));
+    // Walls behind and beside it keep the rest of the hall out of its views.
+    const auto wall = SharedMaterial("HallWall", {0.09f, 0.10f, 0.13f, 1}, 0.2f);
+    PrimitivePart(area, "BackWall", PrimitiveType::Box, {0, 6, 8}, {30, 12, 0.4f}, wall);
+    PrimitivePart(area, "SideWall", PrimitiveType::Box, {-12, 6, -2}, {0.4f, 12, 20}, wall);
     const auto ramp = SharedMaterial("Ramp", {0.85f, 0.66f, 0.12f, 1}, 0.4f);
     for (const float x : {-0.8f, 0.8f})
         PrimitivePart(area, "Ramp", PrimitiveType::Box, {x, 0.25f, 0}, {0.5f, 0.5f, 4.6f}, ramp);
@@ -162,26 +166,26 @@ void BuildWorkshop(MainMenu& menu, const MenuData& data, eng::Transform& hall) {
              lines[i], 0.22f, kLabel);
 
     eng::Transform* target = nullptr;
-    const auto camera = [&](const char* name, Vec3 looksAt, Vec3 offset) {
-        eng::Transform& position = CameraAt(area, name, looksAt, offset, &target);
+    const auto camera = [&](const char* name, Vec3 object, Vec3 offset) {
+        eng::Transform& position = CameraRightOf(area, name, object, offset, &target);
         return std::pair{&position, target};
     };
     std::tie(menu.optionsMenuCameraPosition, menu.optionsMenuCameraTarget) =
-        camera("OptionsCamera", kWorkshop + Vec3{0, 1.3f, 1}, {-3, 5.5f, -13});
+        camera("OptionsCamera", kWorkshop + Vec3{0, 1.3f, 0}, {-2, 6, -13});
     std::tie(menu.engineOptionsCameraPosition, menu.engineOptionsCameraTarget) =
-        camera("EngineCamera", kWorkshop + Vec3{0, 1.0f, -1.9f}, {2.4f, 1.5f, -3.4f});
+        camera("EngineCamera", kWorkshop + Vec3{0, 1.0f, -1.9f}, {2.2f, 1.8f, -4.2f});
     std::tie(menu.wheelOptionsCameraPosition, menu.wheelOptionsCameraTarget) =
-        camera("WheelCamera", kWorkshop + Vec3{0.85f, 0.85f, -1.35f}, {2.4f, 0.4f, -1.6f});
+        camera("WheelCamera", kWorkshop + Vec3{0.85f, 0.8f, -1.35f}, {2.8f, 0.6f, -2.6f});
     std::tie(menu.rearViewOptionsCameraPosition, menu.rearViewOptionsCameraTarget) =
-        camera("RearViewCamera", kWorkshop + Vec3{0, 1.3f, -1}, {0, 1.3f, 8});
+        camera("RearViewCamera", kWorkshop + Vec3{0, 1.2f, 1.6f}, {0.8f, 1.6f, 6.5f});
     std::tie(menu.audioOptionsCameraPosition, menu.audioOptionsCameraTarget) =
-        camera("AudioCamera", speakers + Vec3{0, 1.4f, 0}, {1.4f, 0.5f, -4.6f});
+        camera("AudioCamera", speakers + Vec3{0, 1.4f, 0}, {1.2f, 0.6f, -5.5f});
     std::tie(menu.qualityOptionsCameraPosition, menu.qualityOptionsCameraTarget) =
-        camera("QualityCamera", screen, {-1.2f, 0.3f, -5});
+        camera("QualityCamera", screen, {-1.4f, 0.4f, -6.5f});
     std::tie(menu.resolutionOptionsCameraPosition, menu.resolutionOptionsCameraTarget) =
-        camera("ResolutionCamera", screen, {0.9f, -0.2f, -3.9f});
+        camera("ResolutionCamera", screen, {1.2f, -0.3f, -6});
     std::tie(menu.inGameStandingsOptionsCameraPosition, menu.inGameStandingsOptionsCameraTarget) =
-        camera("StandingsCamera", board, {0.9f, 0.1f, -4.2f});
+        camera("StandingsCamera", board, {0.8f, 0.1f, -5});
     Spotlight(area, "WorkshopLight", kWorkshop + Vec3{0, 14, -7}, kWorkshop, 80, 40, 1.5f);
 }
 

@@ -39,6 +39,10 @@ eng::Transform& Marker(eng::Transform& parent, std::string name, eng::Vec3 at);
 // A camera marker `offset` from what it looks at; returns the marker and makes the target.
 eng::Transform& CameraAt(eng::Transform& parent, const std::string& name, eng::Vec3 target,
                          eng::Vec3 offset, eng::Transform** targetMarker);
+// The same for a screen whose card covers the left of the view: the camera looks a little to the
+// left of the object, so the object stands in the open right half.
+eng::Transform& CameraRightOf(eng::Transform& parent, const std::string& name, eng::Vec3 object,
+                              eng::Vec3 offset, eng::Transform** targetMarker);
 // Words standing in the hall, `height` metres tall, facing -Z (where the cameras are).
 void Sign(eng::Transform& parent, std::string name, eng::Vec3 at, std::string_view text,
           float height, eng::Color color, eng::Vec3 euler = {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -403,10 +404,14 @@ private:
     size_t TrophyCount(bool derby) const;
 
     // Panels (main_menu_panels.cpp).
-    void HideScreenPanels();
-    void ShowLocked(bool locked, bool quickTeamScreen, int price);
-    void ApplyScreenDetails();
-    void ApplyChampionshipScreen(const std::vector<eng::Handle<TeamsChampionshipData>>& list);
+    struct LockLook {
+        bool lock = false;
+        bool quickTeamsLock = false;
+        std::optional<std::string> price;  // empty: the price text stays as it is
+    };
+    void ShowLocked(LockLook& look, bool locked, bool quickTeamScreen, int price);
+    void ApplyScreenDetails(LockLook& look);
+    bool ApplyChampionshipScreen(const std::vector<eng::Handle<TeamsChampionshipData>>& list);
     void ApplyTrophyName(const std::vector<eng::Handle<TeamsChampionshipData>>& list, int index,
                          std::string_view listName);
 

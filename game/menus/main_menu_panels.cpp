@@ -187,30 +187,33 @@ void MainMenu::UpdateUI() {
     const Screen* screen = ScreenOf(state);
     if (screen == nullptr) return;
 
+    // Each panel set once, so the one shown is not switched off and on again every frame.
     for (const auto panel : kScreenPanels)
-        Show(this->*panel, false);
-    Show(this->*screen->panel, true);
+        Show(this->*panel, panel == screen->panel);
     Show(backButtonPanel, screen->backButton);
-    Show(lockImage, false);
-    Show(quickTeamsLockImage, false);
-    if (screen->price != PriceText::Unchanged) SetText(itemPriceText, "");
     if (screen->target.Set()) {
         if (eng::Transform* target = Resolve(*this, screen->target)) cameraTarget = target;
     }
     if (state != State::ChampionshipSelect && state != State::ChampionshipDerbySelect)
         SetText(championshipLockedText, "");
-    ApplyScreenDetails();
+    // Worked out first and set once, so nothing shown flickers off and on within a frame.
+    LockLook look;
+    if (screen->price != PriceText::Unchanged) look.price = "";
+    ApplyScreenDetails(look);
+    Show(lockImage, look.lock);
+    Show(quickTeamsLockImage, look.quickTeamsLock);
+    if (look.price) SetText(itemPriceText, *look.price);
 }
 
 // What a screen shows of its selected entry: locks, prices, select or buy buttons and names.
-void MainMenu::ApplyScreenDetails() {
+void MainMenu::ApplyScreenDetails(LockLook& look) {
     switch (state) {
         case State::TeamSelect:
         case State::ChampionshipTeamSelect: {
             const MenuTeams* team = SelectedTeam();
             if (team == nullptr) return;
             const bool quick = state == State::TeamSelect;
-            ShowLocked(!team->unlocked, quick, team->price);
+            ShowLocked(look, !team->unlocked, quick, team->price);
             Show(quick ? selectTeamButton : selectChampTeamButton, team->unlocked);
             Show(quick ? buyTeamButton : buyChampTeamButton, !team->unlocked);
             return;
@@ -218,16 +221,16 @@ void MainMenu::ApplyScreenDetails() {
         case State::TrackSelect: {
             const MenuTrack* track = SelectedTrack();
             if (track == nullptr) return;
-            ShowLocked(!track->unlocked, false, track->price);
+            ShowLocked(look, !track->unlocked, false, track->price);
             Show(selectTrackButton, track->unlocked);
             Show(buyTrackButton, !track->unlocked);
             return;
         }
         case State::ChampionshipSelect:
-            ApplyChampionshipScreen(championshipsData);
+            look.lock = ApplyChampionshipScreen(championshipsData);
             return;
         case State::ChampionshipDerbySelect:
-            ApplyChampionshipScreen(derbyChampionshipsData);
+            look.lock = ApplyChampionshipScreen(derbyChampionshipsData);
             return;
         case State::Trophies:
         case State::SSTrophies:
@@ -243,21 +246,21 @@ void MainMenu::ApplyScreenDetails() {
     }
 }
 
-void MainMenu::ShowLocked(bool locked, bool quickTeamScreen, int price) {
-    Show(quickTeamScreen ? quickTeamsLockImage : lockImage, locked);
-    SetText(itemPriceText, locked ? Credits(price) : std::string());
+void MainMenu::ShowLocked(LockLook& look, bool locked, bool quickTeamScreen, int price) {
+    (quickTeamScreen ? look.quickTeamsLock : look.lock) = locked;
+    look.price = locked ? Credits(price) : std::string();
 }
 
-void MainMenu::ApplyChampionshipScreen(
+// True when the selected championship is locked.
+bool MainMenu::ApplyChampionshipScreen(
     const std::vector<eng::Handle<TeamsChampionshipData>>& list) {
     const auto* entry = Entry(list, championshipIndex, "championships");
     const TeamsChampionshipData* championship = entry != nullptr ? entry->Get() : nullptr;
-    if (championship == nullptr) return;
-    Show(lockImage, !championship->unlocked);
+    if (championship == nullptr) return false;
     Show(selectChampionshipButton, championship->unlocked);
     if (championship->unlocked) {
         SetText(championshipLockedText, "");
-        return;
+        return false;
     }
     // The previous championship of the list is the one that unlocks this one.
     const auto* previous = Entry(list, championshipIndex - 1, "championships");
@@ -265,6 +268,7 @@ void MainMenu::ApplyChampionshipScreen(
         SetText(championshipLockedText,
                 fmt::format("Win {} To Unlock This Championship!", (*previous)->championshipName));
     }
+    return true;
 }
 
 void MainMenu::ApplyTrophyName(const std::vector<eng::Handle<TeamsChampionshipData>>& list,

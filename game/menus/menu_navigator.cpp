@@ -49,8 +49,7 @@ bool PressedNow(eng::Key key, eng::Key other, int padButton, int otherPad) {
 
 void MenuNavigator::Update() {
     if (PointerUsed()) navigating_ = false;
-    const std::vector<eng::Selectable*> candidates = Candidates();
-    KeepFocusValid(candidates);
+    Refresh();
 
     Direction direction = Direction::Up;
     const bool held = HeldDirection(direction);
@@ -58,29 +57,49 @@ void MenuNavigator::Update() {
         // The first press only shows where the focus is.
         if (navigating_ && !StepSlider(direction)) {
             if (eng::Selectable* next =
-                    focused_ ? Nearest(*focused_, direction, candidates) : nullptr)
+                    focused_ ? Nearest(*focused_, direction, candidates_) : nullptr) {
                 focused_ = next;
+                chosen_ = true;
+            }
         }
         navigating_ = true;
     }
     if (PressedNow(eng::Key::Return, eng::Key::Space, kPadA, kPadStart) && focused_) {
         navigating_ = true;
         Press(*focused_);
+        Refresh();  // the press may have changed the screen
     } else if (PressedNow(eng::Key::Escape, eng::Key::Escape, kPadB, kPadB) && onCancel) {
         onCancel();
+        Refresh();
     }
-    KeepFocusValid(Candidates());
     PlaceHighlight();
+}
+
+void MenuNavigator::Refresh() {
+    candidates_.clear();
+    if (canvas) Collect(canvas->GetTransform(), candidates_);
+    KeepFocusValid(candidates_);
 }
 
 std::vector<eng::Selectable*> MenuNavigator::Candidates() const {
     std::vector<eng::Selectable*> out;
-    if (!canvas) return out;
-    for (eng::Selectable* widget : canvas->GetEntity().GetComponentsInChildren<eng::Selectable>()) {
-        const eng::Rect rect = eng::RectTransform::ScreenRectOf(widget->GetEntity());
-        if (widget->IsInteractable() && rect.width > 0 && rect.height > 0) out.push_back(widget);
-    }
+    if (canvas) Collect(canvas->GetTransform(), out);
     return out;
+}
+
+// Depth first over the active widgets; the list is reused from frame to frame.
+void MenuNavigator::Collect(const eng::Transform& node, std::vector<eng::Selectable*>& out) {
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const eng::Transform* child = &node.GetChild(i);
+        const eng::Entity& entity = child->GetEntity();
+        if (!entity.ActiveInHierarchy()) continue;
+        if (auto* widget = entity.GetComponent<eng::Selectable>()) {
+            const eng::Rect rect = eng::RectTransform::ScreenRectOf(entity);
+            if (widget->IsInteractable() && rect.width > 0 && rect.height > 0)
+                out.push_back(widget);
+        }
+        Collect(*child, out);
+    }
 }
 
 // Widgets ahead in that direction, the nearest first, where being out of line counts double, so
@@ -157,12 +176,15 @@ bool MenuNavigator::StepSlider(Direction direction) const {
     return true;
 }
 
-// A focused widget that went away (its panel closed) hands the focus to the top-left widget.
+// A focused widget that went away (its panel closed) hands the focus to the top-left widget. Until
+// the player moves it, the focus follows the top-left widget as widgets come and go (the start of
+// the race appears once the coin has landed).
 void MenuNavigator::KeepFocusValid(const std::vector<eng::Selectable*>& candidates) {
-    if (eng::Selectable* current = focused_.Get();
-        current != nullptr &&
-        std::find(candidates.begin(), candidates.end(), current) != candidates.end())
-        return;
+    const eng::Selectable* current = focused_.Get();
+    const bool valid = current != nullptr &&
+                       std::find(candidates.begin(), candidates.end(), current) != candidates.end();
+    if (valid && chosen_) return;
+    chosen_ = false;
     eng::Selectable* first = nullptr;
     for (eng::Selectable* candidate : candidates) {
         const eng::Vec2 c = CentreOf(*candidate);

@@ -55,6 +55,8 @@ public:
                                     const std::vector<eng::Selectable*>& candidates);
 
 private:
+    static void Collect(const eng::Transform& node, std::vector<eng::Selectable*>& out);
+    void Refresh();
     bool HeldDirection(Direction& direction) const;
     bool Repeats(bool held, Direction direction);
     void Move(Direction direction);
@@ -64,8 +66,10 @@ private:
     void PlaceHighlight() const;
     bool PointerUsed();
 
+    std::vector<eng::Selectable*> candidates_;  // this frame's, rebuilt each frame
     eng::Handle<eng::Selectable> focused_;
     bool navigating_ = false;
+    bool chosen_ = false;  // the player moved the focus there
     bool wasHeld_ = false;
     Direction heldDirection_ = Direction::Up;
     float nextRepeat_ = 0;

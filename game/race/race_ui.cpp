@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/math/format.h"
 #include "engine/storage/player_prefs.h"
+#include "game/championships/teams_championship_manager.h"
 #include "game/common/pref_keys.h"
 #include "game/common/setup_hooks.h"
 #include "game/race/race_manager.h"
@@ -181,7 +182,10 @@ void RaceUI::UpdateUIPanels() {
     if (retireButton) retireButton->SetInteractable(race->raceStarted);
     if (retireButtonText)
         retireButtonText->SetColor(race->raceStarted ? kEnabledText : kDisabledText);
-    if (restartButtonText) restartButtonText->SetColor(kEnabledText);
+    // Restarts are not offered inside a teams championship.
+    if (restartButtonText)
+        restartButtonText->SetColor(TeamsChampionshipManager::instance ? kDisabledText
+                                                                       : kEnabledText);
 }
 
 void RaceUI::RefreshInRaceStandings() {

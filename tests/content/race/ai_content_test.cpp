@@ -32,7 +32,7 @@ protected:
     std::vector<std::string> scenes_;
 };
 
-TEST_F(AiContentTest, EveryAiCarHasItsDriverAndNoGearboxAndTheFullTopSpeed) {
+TEST_F(AiContentTest, EveryAiCarHasItsDriverNoGearboxAndTheFullTopSpeedThePlayersCarItsControls) {
     int cars = 0;
     for (const auto* folder : {&kSuperstockTeamsFolder, &kDerbyTeamsFolder}) {
         for (const auto& team : eng::Assets::LoadAll<Vrek::TeamsDrivers>(*folder)) {
@@ -54,6 +54,9 @@ TEST_F(AiContentTest, EveryAiCarHasItsDriverAndNoGearboxAndTheFullTopSpeed) {
                     "PlayerVehicles/" + TeamCarName(team->Name(), static_cast<int>(i)));
                 ASSERT_TRUE(player);
                 EXPECT_NE(player->GetComponent<Dravo::VehicleStandardInput>(), nullptr);
+                // The player's superstock keeps up with the AI on its gearbox.
+                EXPECT_EQ(player->GetComponent<Dravo::VehicleGearChanging>() != nullptr,
+                          *folder == kSuperstockTeamsFolder);
                 EXPECT_EQ(player->GetComponent<Vrek::OpponentControl>(), nullptr);
             }
         }

@@ -148,5 +148,25 @@ TEST_F(MenuNavigatorTest, AFocusedWidgetThatGoesAwayHandsTheFocusOn) {
     EXPECT_EQ(FocusedName(), "Left1");
 }
 
+// The start button shows once the coin has landed: until the player moves the focus, it follows
+// the top-left widget; once he has, it stays where he put it.
+TEST_F(MenuNavigatorTest, UntilThePlayerMovesItTheFocusFollowsTheTopLeftWidget) {
+    eng::Entity::Find("Left0")->SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Left1");
+    eng::Transform* hidden = canvas_->GetTransform().Find("Left0");
+    hidden->GetEntity().SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Left0");
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    ASSERT_EQ(FocusedName(), "Left1");
+    hidden->GetEntity().SetActive(false);
+    RunFrames(1);
+    hidden->GetEntity().SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Left1");
+}
+
 }  // namespace
 }  // namespace Vrek

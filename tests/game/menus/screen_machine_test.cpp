@@ -338,5 +338,25 @@ TEST_F(ScreenMachineTest, AMarkerIndexOutsideItsArrayIsSkippedWithOneError) {
     EXPECT_EQ(errors, 1);
 }
 
+// Counts how often its panel is switched off.
+struct DisableCounter : eng::Component {
+    int* count = nullptr;
+    void OnDisable() override { ++*count; }
+};
+
+// Panels and locks are set once a frame to what they should be, so a panel that stays shown is
+// never switched off and on again (its widgets would re-register every frame).
+TEST_F(ScreenMachineTest, AScreenThatStaysIsNotSwitchedOffAndOnEachFrame) {
+    MainMenu& menu = StartMenu();
+    int switchedOff = 0;
+    for (auto* shown : {&menu.mainPanel, &menu.teamSelectPanel, &menu.quickTeamsLockImage})
+        (*shown)->AddComponent<DisableCounter>().count = &switchedOff;
+    menu.menuTeams[9].unlocked = false;
+    RunFrames(3);
+    menu.state = State::TeamSelect;
+    RunFrames(3);
+    EXPECT_EQ(switchedOff, 1) << "only the main panel, once, on leaving it";
+}
+
 }  // namespace
 }  // namespace Vrek::testing

@@ -42,7 +42,7 @@ protected:
         ui_ = &MakeHud();
         race_ = &MakeRace([&](RaceManager& race) {
             race.raceRewards = {{5000, "", ""}, {3000, "Hot Rod", ""}, {2000, "", "Speedway"},
-                                {1000, "", ""}, {0, "", ""},        {0, "", ""},
+                                {1000, "", ""}, {0, "", ""},           {0, "", ""},
                                 {250, "", ""}};
             race._raceType = RaceType::Runoff;
             race.totalLaps = 3;
@@ -109,8 +109,8 @@ TEST_F(FinishTest, PauseDuringTheResumeCountdownStopsIt) {
 }
 
 TEST_F(FinishTest, PauseIsRefusedOnceTheRaceIsOver) {
-    for (const RaceState state : {RaceState::StartingGrid, RaceState::Complete,
-                                  RaceState::KnockedOut, RaceState::Replay}) {
+    for (const RaceState state :
+         {RaceState::StartingGrid, RaceState::Complete, RaceState::KnockedOut, RaceState::Replay}) {
         SCOPED_TRACE(static_cast<int>(state));
         race_->_raceState = state;
         race_->PauseRace();
@@ -180,8 +180,10 @@ TEST_F(FinishTest, EndRaceCountsWinsOnlyForARaceDrivenToTheLine) {
         float wins;
     };
     const std::vector<Case> cases = {
-        {"first", 1, false, false, 1},    {"second", 2, false, false, 0},
-        {"rank 0", 0, false, false, 0},   {"towed while first", 1, true, false, 0},
+        {"first", 1, false, false, 1},
+        {"second", 2, false, false, 0},
+        {"rank 0", 0, false, false, 0},
+        {"towed while first", 1, true, false, 0},
         {"retired while first", 1, false, true, 0},
     };
     for (const Case& c : cases) {

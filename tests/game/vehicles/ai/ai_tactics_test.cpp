@@ -224,5 +224,27 @@ TEST_F(AiTacticsTest, TheLeaderMayHoldUpTheFieldAtTheStart) {
     EXPECT_FALSE(driver.BlocksTheStart());
 }
 
+TEST_F(AiTacticsTest, ANitroVolumeMayGiveFiveSecondsOfBoost) {
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {});
+    RunFrames(1);
+    driver.SetEnabled(true);
+    RunFrames(1);
+    auto& car = *driver.GetComponent<Dravo::VehicleController>();
+    const float force = car.maxDriveForce;
+    eng::BoxCollider& nitro = MakeTrigger("NitroTrigger");
+    driver.nitroProbability = 1;
+    driver.OnTriggerEnter(nitro);
+    EXPECT_TRUE(driver.usingNitro);
+    EXPECT_GT(car.maxDriveForce, force);
+    driver.OnTriggerEnter(nitro);
+    RunSeconds(5.1f);
+    EXPECT_FALSE(driver.usingNitro);
+    EXPECT_FLOAT_EQ(car.maxDriveForce, force) << "the boost ends after 5 s, once";
+
+    driver.nitroProbability = 0;
+    driver.OnTriggerEnter(nitro);
+    EXPECT_FALSE(driver.usingNitro) << "the draw says no";
+}
+
 }  // namespace
 }  // namespace Vrek
