@@ -12,7 +12,12 @@ namespace Vrek {
 // PromptPanel -> (WatchingRace ->) CalculatingResults -> FinishedResults.
 class PostRaceUI : public eng::Component {
 public:
-    enum class State { WatchingRace = 0, PromptPanel = 1, FinishedResults = 2, CalculatingResults = 3 };
+    enum class State {
+        WatchingRace = 0,
+        PromptPanel = 1,
+        FinishedResults = 2,
+        CalculatingResults = 3
+    };
 
     static constexpr float kCalculatingSeconds = 2;
     static constexpr float kShowingSeconds = 3;

@@ -52,18 +52,16 @@ protected:
         MakeRace([](RaceManager& race) { race.totalLaps = 3; });
         for (int i = 0; i < kCars; ++i) {
             const bool player = i == 2;
-            Statistics& car =
-                MakeCar(player ? "Player" : "Car " + std::to_string(i), player ? "Player" : "Opponent",
-                        {0, 0, 150.0f - 10.0f * static_cast<float>(i)});
+            Statistics& car = MakeCar(player ? "Player" : "Car " + std::to_string(i),
+                                      player ? "Player" : "Opponent",
+                                      {0, 0, 150.0f - 10.0f * static_cast<float>(i)});
             car.racerDetails.vehicleName = "No " + std::to_string(i + 1);
             car.racerDetails.trackCode = i % 2 == 0 ? "DV" : "Q";
             if (player) car.GetEntity().AddComponent<FakePlayerInput>();
         }
     }
 
-    static void Load(const std::string& scene) {
-        ASSERT_TRUE(eng::SceneManager::LoadScene(scene));
-    }
+    static void Load(const std::string& scene) { ASSERT_TRUE(eng::SceneManager::LoadScene(scene)); }
     static RaceManager& Race() { return *RaceManager::instance; }
     static RaceUI& Hud() { return *RaceUI::instance; }
     static std::vector<Statistics*> Cars() {
@@ -120,9 +118,9 @@ TEST_F(ResultsTest, TableShowsEveryCarByRankThenByFinishingPlace) {
     EXPECT_EQ(Hud().raceResults[0].bestLapTime->GetText(), "00:27:10");
     EXPECT_EQ(Hud().raceResults[1].bestLapTime->GetText(), "--:--:--");
     EXPECT_EQ(Hud().raceResults[4].vehicleName->GetText(), "No 5");
-    EXPECT_EQ(Column(&RaceUI::RacerInfoUI::team),
-              (std::vector<std::string>{"Dev Team", "", "Dev Team", "", "Dev Team", "", "Dev Team",
-                                        ""}))
+    EXPECT_EQ(
+        Column(&RaceUI::RacerInfoUI::team),
+        (std::vector<std::string>{"Dev Team", "", "Dev Team", "", "Dev Team", "", "Dev Team", ""}))
         << "an unknown code leaves the cell as it was";
     EXPECT_EQ(Hud().raceResults[0].points->GetText(), "") << "never written here";
 
@@ -164,15 +162,15 @@ TEST_F(ResultsTest, PostRacePanelCalculatesOnceAndShowsTheResultsFiveSecondsLate
     CompleteRace();
     eng::Entity& panel = eng::Entity::Create("PostRace");
     PostRaceUI& post = panel.AddComponent<PostRaceUI>();
-    for (auto* p : {&post.watchRacePanel, &post.calculateResultsButtons,
-                    &post.calculatingResultsPanel, &post.raceResultsPanel,
-                    &post.raceResultsButtons})
+    for (auto* p :
+         {&post.watchRacePanel, &post.calculateResultsButtons, &post.calculatingResultsPanel,
+          &post.raceResultsPanel, &post.raceResultsButtons})
         *p = &eng::Entity::Create("Panel", panel.GetTransform());
     const auto panels = [&] {
         std::vector<bool> on;
-        for (const auto* p : {&post.raceResultsPanel, &post.raceResultsButtons,
-                              &post.watchRacePanel, &post.calculateResultsButtons,
-                              &post.calculatingResultsPanel})
+        for (const auto* p :
+             {&post.raceResultsPanel, &post.raceResultsButtons, &post.watchRacePanel,
+              &post.calculateResultsButtons, &post.calculatingResultsPanel})
             on.push_back((*p)->ActiveSelf());
         return on;
     };
@@ -270,7 +268,8 @@ TEST_F(ResultsTest, ContinueGoesToTheMenuOrTheHub) {
     QuickRace();
     Step(1);
     Hud().ChampionshipContinue();
-    EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "Cannont load the scene beacuse a SceneLoader"));
+    EXPECT_TRUE(
+        LogContains(eng::LogLevel::Warning, "Cannont load the scene beacuse a SceneLoader"));
     EXPECT_NE(QuickRaceManager::Current(), nullptr);
     EXPECT_EQ(TeamsChampionshipManager::Current()->roundsComplete, 0);
 
