@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+#include "engine/platform/application.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/local_game_services.h"
 
@@ -68,13 +69,43 @@ int RunWindowed(const app::AppOptions& options, const app::KeyScript& keys) {
     return backend->Run(options.frames >= 0 ? options.frames : 1 << 30);
 }
 
+// One clear line and a failure, for a problem the player can fix before the game starts.
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "ovalteams: %s\n", why.c_str());
+    return 1;
+}
+
+std::string SceneList() {
+    std::string list;
+    for (const std::string& name : eng::SceneManager::SceneNames())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const app::AppOptions options = app::ParseOptions(argc, argv);
+    if (options.help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("Oval Teams Racing %s\n", eng::Application::Version().c_str());
+        return 0;
+    }
     if (!options.error.empty()) {
         std::fprintf(stderr, "ovalteams: %s\n%s", options.error.c_str(), app::Usage());
         return 2;
+    }
+    if (const std::string why = app::PrepareDataDir(options.dataDir); !why.empty()) {
+        return Refuse("the data folder " + options.dataDir.string() + " cannot be used: " + why);
+    }
+    if (!options.screenshot.empty()) {
+        if (const std::string why = app::CheckScreenshotPath(options.screenshot); !why.empty()) {
+            return Refuse("cannot write the screenshot " + options.screenshot.string() + ": " +
+                          why);
+        }
     }
     std::string keysError;
     const std::optional<app::KeyScript> keys = app::KeyScript::Parse(options.keys, keysError);
@@ -87,6 +118,9 @@ int main(int argc, char** argv) {
     // No phone platform here: the player's profile, achievements and cloud backup are kept in the
     // data folder.
     eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
+    if (!options.scene.empty() && !eng::SceneManager::IsRegistered(options.scene)) {
+        return Refuse("there is no scene '" + options.scene + "'; the scenes are: " + SceneList());
+    }
     const bool loaded = options.scene.empty() ? eng::SceneManager::LoadScene(0)
                                               : eng::SceneManager::LoadScene(options.scene);
     if (!loaded) return 1;

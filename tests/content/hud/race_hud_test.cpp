@@ -8,6 +8,7 @@
 
 #include "content/race/track_scenes.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/render/display.h"
