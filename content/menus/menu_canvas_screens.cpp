@@ -198,15 +198,16 @@ void BuildChampionshipScreens(MainMenu& menu, eng::Transform& canvas) {
     eng::Transform& select = Screen(canvas, "ChampionshipSelectPanel");
     menu.championshipSelectPanel = &select.GetEntity();
     Heading(select, "CHOOSE A CHAMPIONSHIP");
-    eng::Transform& bar = ArrowBar(menu, select, 1100);
-    menu.championshipName = &ui::Label(bar, "Name", {0, 0.5f}, {100, 8}, {400, 50}, "", 30,
+    // Clear of the back button: the arrows, the name with its lock line, buy and start.
+    eng::Transform& bar = ArrowBar(menu, select, 820);
+    menu.championshipName = &ui::Label(bar, "Name", {0, 0.5f}, {100, 10}, {250, 44}, "", 26,
                                        look::kText, eng::TextAnchor::MiddleLeft);
-    menu.championshipLockedText = &Caption(bar, "Locked", {0, 0}, {100, 6}, {400, 30}, "", 16);
+    menu.championshipLockedText = &Caption(bar, "Locked", {0, 0}, {100, 8}, {250, 28}, "", 14);
     menu.championshipLockedText->SetAlignment(eng::TextAnchor::MiddleLeft);
     menu.selectChampionshipButton =
-        EntityOf(Button(bar, "Start", {1, 0.5f}, {-100, 0}, {260, 60}, "START",
+        EntityOf(Button(bar, "Start", {1, 0.5f}, {-100, 0}, {200, 60}, "START",
                         Call(menu, &MainMenu::StartChampionship), true));
-    Button(bar, "Buy", {1, 0.5f}, {-380, 0}, {200, 60}, "BUY", Call(menu, &MainMenu::Buy));
+    Button(bar, "Buy", {1, 0.5f}, {-316, 0}, {140, 60}, "BUY", Call(menu, &MainMenu::Buy));
 
     eng::Transform& saved = Screen(canvas, "ContinueChampionshipPanel");
     menu.continueChampionshipPanel = &saved.GetEntity();
@@ -225,7 +226,7 @@ void BuildBackupAndAbout(MainMenu& menu, eng::Transform& canvas) {
     Heading(backup, "BACKUP & RESTORE");
     eng::Transform& card = Card(backup, "Card", {0, 0}, {24, 100}, {560, 250});
     Caption(card, "About", kTop, {0, -14}, {520, 56},
-            "Keep your credits, unlocks and trophies safe in your cloud storage", 20);
+            "Keep your credits, unlocks and trophies\nsafe in your cloud storage", 20);
     auto& cloud = backup.GetEntity().AddComponent<MenuSaveLoad>();
     const eng::Handle<MenuSaveLoad> buttons(&cloud);
     Button(
@@ -243,9 +244,11 @@ void BuildBackupAndAbout(MainMenu& menu, eng::Transform& canvas) {
     Heading(about, "ABOUT");
     eng::Transform& text = Card(about, "Card", {0, 0}, {24, 100}, {640, 300});
     ui::Label(text, "Text", kTop, {0, -20}, {580, 200},
-              "Two teams of four cars on an oval: team-mates share the points, and the team with "
-              "more points wins. Race a quick race or a teams championship in superstock stock "
-              "cars or in the demolition derby, earn credits, and fill your trophy cabinet.",
+              "Two teams of four cars on an oval: team-mates share\n"
+              "the points, and the team with more points wins.\n\n"
+              "Race a quick race or a teams championship in\n"
+              "superstock stock cars or in the demolition derby,\n"
+              "earn credits, and fill your trophy cabinet.",
               22, look::kText, eng::TextAnchor::UpperLeft);
     eng::Text& version = Caption(text, "Version", {0, 0}, {20, 16}, {400, 30}, "", 18);
     version.SetAlignment(eng::TextAnchor::MiddleLeft);

@@ -222,7 +222,7 @@ void BuildTrophyCabinet(MainMenu& menu, const MenuData& data, eng::Transform& ha
                                              slot + Vec3{0, 0.3f, 0}, {0, 0.45f, -2.6f}, &target));
             targets.emplace_back(target);
             selectPositions.emplace_back(&CameraAt(area, fmt::format("Championship{}", i),
-                                                   slot + Vec3{0, 0.2f, 0}, {0.7f, 0.8f, -3.2f},
+                                                   slot + Vec3{0, 0.2f, 0}, {0.9f, 1.1f, -4.4f},
                                                    &target));
             selectTargets.emplace_back(target);
         }

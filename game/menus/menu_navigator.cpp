@@ -77,14 +77,25 @@ void MenuNavigator::Update() {
 
 void MenuNavigator::Refresh() {
     candidates_.clear();
-    if (canvas) Collect(canvas->GetTransform(), candidates_);
+    CollectAll(candidates_);
     KeepFocusValid(candidates_);
 }
 
 std::vector<eng::Selectable*> MenuNavigator::Candidates() const {
     std::vector<eng::Selectable*> out;
-    if (canvas) Collect(canvas->GetTransform(), out);
+    CollectAll(out);
     return out;
+}
+
+void MenuNavigator::CollectAll(std::vector<eng::Selectable*>& out) const {
+    if (!canvas) return;
+    if (roots.empty()) {
+        Collect(canvas->GetTransform(), out);
+        return;
+    }
+    for (const eng::Handle<eng::Entity>& root : roots) {
+        if (root && root->ActiveInHierarchy()) Collect(root->GetTransform(), out);
+    }
 }
 
 // Depth first over the active widgets; the list is reused from frame to frame.

@@ -40,7 +40,10 @@ public:
     // The pointer the presses are made with, apart from the mouse's and the fingers'.
     static constexpr int kPointerId = eng::UiPointer::kMaxPointers - 1;
 
-    eng::Handle<eng::Canvas> canvas;            // the widgets it moves between
+    eng::Handle<eng::Canvas> canvas;  // the widgets it moves between
+    // When set, only the widgets under these objects: a race's grid, pause and results panels,
+    // but not the driving controls the arrow keys would otherwise wander into.
+    std::vector<eng::Handle<eng::Entity>> roots;
     eng::Handle<eng::RectTransform> highlight;  // drawn over the focused widget; optional
     std::function<void()> onCancel;
     float sliderStep = 0.1f;  // of the slider's range per press
@@ -55,6 +58,7 @@ public:
                                     const std::vector<eng::Selectable*>& candidates);
 
 private:
+    void CollectAll(std::vector<eng::Selectable*>& out) const;
     static void Collect(const eng::Transform& node, std::vector<eng::Selectable*>& out);
     void Refresh();
     bool HeldDirection(Direction& direction) const;

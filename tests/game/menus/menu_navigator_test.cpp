@@ -168,5 +168,25 @@ TEST_F(MenuNavigatorTest, UntilThePlayerMovesItTheFocusFollowsTheTopLeftWidget) 
     EXPECT_EQ(FocusedName(), "Left1");
 }
 
+// A race's navigator moves only among its panels' buttons, never into the driving controls.
+TEST_F(MenuNavigatorTest, WithRootsOnlyTheWidgetsUnderThemTakeTheFocus) {
+    eng::Entity& panel = Widget("Panel", {900, 300}, {300, 300});
+    eng::Entity& start = eng::Entity::Create("Start", panel.GetTransform());
+    start.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                 {120, 50});
+    start.AddComponent<eng::Image>();
+    start.AddComponent<eng::Button>().OnClick().AddListener([this] { clicks_.push_back("Start"); });
+    navigator_->roots = {&panel};
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Start");
+    Tap(Key::Return);
+    EXPECT_EQ(clicks_, std::vector<std::string>{"Start"});
+    panel.SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(navigator_->Focused(), nullptr);
+    Tap(Key::Return);
+    EXPECT_EQ(clicks_.size(), 1u) << "nothing to press while the panel is away";
+}
+
 }  // namespace
 }  // namespace Vrek
