@@ -1,7 +1,13 @@
 #include "app/app_options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/paths.h"
 
@@ -9,14 +15,19 @@ namespace app {
 
 const char* Usage() {
     return "usage: ovalteams [--data-dir DIR] [--headless] [--frames N] [--screenshot FILE]\n"
-           "                 [--scene NAME]\n"
+           "                 [--scene NAME] [--keys LIST] [--help] [--version]\n"
            "  --data-dir DIR     where settings and progress are kept\n"
            "                     (default $XDG_DATA_HOME/ovalteams or ~/.local/share/ovalteams)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  render N frames (default 1) and write the last one as a PNG\n"
            "  --scene NAME       start in that scene (OvalShowcase: the track with the grid;\n"
-           "                     Oval, OvalSunset, OvalNight, Speedway...: a race)\n";
+           "                     Oval, OvalSunset, OvalNight, Speedway...: a race)\n"
+           "  --keys LIST        with --screenshot: press these keys one a second, like a\n"
+           "                     player at the keyboard (Up,Down,Left,Right,Return,Space,\n"
+           "                     Escape; Wait presses nothing)\n"
+           "  --help             show this and stop\n"
+           "  --version          show the game's version and stop\n";
 }
 
 AppOptions ParseOptions(int argc, const char* const argv[]) {
@@ -25,7 +36,13 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        } else if (arg == "--version") {
+            options.version = true;
+            return options;
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
@@ -38,6 +55,8 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
             options.screenshot = argv[++i];
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
+        } else if (arg == "--keys" && hasValue) {
+            options.keys = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             const std::string_view value = argv[++i];
             int frames = 0;
@@ -56,10 +75,38 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
     }
     if (!options.screenshot.empty() && options.headless) {
         options.error = "--screenshot needs the window; it cannot be used with --headless";
+    } else if (!options.keys.empty() && options.screenshot.empty()) {
+        options.error = "--keys goes with --screenshot";
     } else if (!options.screenshot.empty() && options.frames == 0) {
         options.error = "--screenshot needs at least one frame";
     }
     return options;
+}
+
+std::string PrepareDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot create it: " + ec.message();
+    if (!std::filesystem::is_directory(dir, ec)) return "it is not a folder";
+    // Settings and progress are written there as the game goes: find out now, not at the first
+    // save. A file of our own, made and removed, tells without touching the player's files.
+    const std::filesystem::path probe = dir / (".write-check-" + std::to_string(getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return std::string("cannot write in it: ") + std::strerror(errno);
+    ::close(fd);
+    std::filesystem::remove(probe, ec);
+    return {};
+}
+
+std::string CheckScreenshotPath(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "it is a folder";
+    const bool existed = std::filesystem::exists(file, ec);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    if (!existed) std::filesystem::remove(file, ec);
+    return {};
 }
 
 }  // namespace app

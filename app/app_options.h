@@ -12,11 +12,22 @@ struct AppOptions {
     int frames = -1;                   // -1 runs until the game quits
     std::filesystem::path screenshot;  // empty: none
     std::string scene;                 // empty: the first scene of the build
+    std::string keys;                  // pressed one a second while a screenshot's frames run
+    bool help = false;                 // --help: print the usage and stop
+    bool version = false;              // --version: print the version and stop
     std::string error;                 // set when the command line could not be read
 };
 
-// Reads the command line: --data-dir DIR, --headless, --frames N, --screenshot FILE, --scene NAME.
+// Reads the command line: --data-dir DIR, --headless, --frames N, --screenshot FILE, --scene NAME,
+// --keys LIST, --help, --version.
 AppOptions ParseOptions(int argc, const char* const argv[]);
 const char* Usage();
+
+// Makes the data folder and checks that files can be written in it. Empty when it can be used,
+// else why not.
+std::string PrepareDataDir(const std::filesystem::path& dir);
+// Checks, before any frame is drawn, that the screenshot can be written there (without leaving a
+// file behind). Empty when it can, else why not.
+std::string CheckScreenshotPath(const std::filesystem::path& file);
 
 }  // namespace app

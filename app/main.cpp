@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/key_script.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -13,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+#include "engine/platform/application.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/local_game_services.h"
 
@@ -33,9 +36,11 @@ int RunHeadless(const app::AppOptions& options) {
 }
 
 // Fixed steps, so the same command gives the same picture.
-int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options) {
+int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options,
+                   const app::KeyScript& keys) {
     const int frames = options.frames > 0 ? options.frames : 1;
     for (int i = 0; i < frames; ++i) {
+        keys.Feed(i);
         backend.Frame(kScreenshotStep);
         if (i + 1 < frames) backend.Present();
     }
@@ -51,7 +56,7 @@ int NoDisplay() {
     return -1;
 }
 
-int RunWindowed(const app::AppOptions& options) {
+int RunWindowed(const app::AppOptions& options, const app::KeyScript& keys) {
     // Without a display SDL would quietly fall back to an invisible offscreen window: fine for a
     // screenshot, not for playing (unless a video driver was chosen on purpose).
     if (!HasDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -60,16 +65,52 @@ int RunWindowed(const app::AppOptions& options) {
     }
     const auto backend = eng::SdlBackend::Create();
     if (!backend) return NoDisplay();
-    if (!options.screenshot.empty()) return TakeScreenshot(*backend, options);
+    if (!options.screenshot.empty()) return TakeScreenshot(*backend, options, keys);
     return backend->Run(options.frames >= 0 ? options.frames : 1 << 30);
+}
+
+// One clear line and a failure, for a problem the player can fix before the game starts.
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "ovalteams: %s\n", why.c_str());
+    return 1;
+}
+
+std::string SceneList() {
+    std::string list;
+    for (const std::string& name : eng::SceneManager::SceneNames())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const app::AppOptions options = app::ParseOptions(argc, argv);
+    if (options.help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("Oval Teams Racing %s\n", eng::Application::Version().c_str());
+        return 0;
+    }
     if (!options.error.empty()) {
         std::fprintf(stderr, "ovalteams: %s\n%s", options.error.c_str(), app::Usage());
+        return 2;
+    }
+    if (const std::string why = app::PrepareDataDir(options.dataDir); !why.empty()) {
+        return Refuse("the data folder " + options.dataDir.string() + " cannot be used: " + why);
+    }
+    if (!options.screenshot.empty()) {
+        if (const std::string why = app::CheckScreenshotPath(options.screenshot); !why.empty()) {
+            return Refuse("cannot write the screenshot " + options.screenshot.string() + ": " +
+                          why);
+        }
+    }
+    std::string keysError;
+    const std::optional<app::KeyScript> keys = app::KeyScript::Parse(options.keys, keysError);
+    if (!keys) {
+        std::fprintf(stderr, "ovalteams: %s\n%s", keysError.c_str(), app::Usage());
         return 2;
     }
     eng::Paths::SetDataDir(options.dataDir);
@@ -77,11 +118,14 @@ int main(int argc, char** argv) {
     // No phone platform here: the player's profile, achievements and cloud backup are kept in the
     // data folder.
     eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
+    if (!options.scene.empty() && !eng::SceneManager::IsRegistered(options.scene)) {
+        return Refuse("there is no scene '" + options.scene + "'; the scenes are: " + SceneList());
+    }
     const bool loaded = options.scene.empty() ? eng::SceneManager::LoadScene(0)
                                               : eng::SceneManager::LoadScene(options.scene);
     if (!loaded) return 1;
 
-    const int ran = options.headless ? RunHeadless(options) : RunWindowed(options);
+    const int ran = options.headless ? RunHeadless(options) : RunWindowed(options, *keys);
     // The scenes go while the engine's schedulers still exist, not among the static destructors.
     eng::Engine::Reset();
     SDL_Quit();

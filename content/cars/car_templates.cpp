@@ -22,6 +22,7 @@
 #include "game/vehicles/camera/child_camera_position.h"
 #include "game/vehicles/camera/qel_mirror_camera.h"
 #include "game/vehicles/input/engine_damage.h"
+#include "game/vehicles/input/vehicle_gear_changing.h"
 #include "game/vehicles/input/vehicle_standard_input.h"
 #include "game/vehicles/physics/qel_setups.h"
 #include "game/vehicles/physics/vehicle_controller.h"
@@ -93,10 +94,17 @@ constexpr float kAiTopSpeed = 50;
 constexpr float kAiCautionAngle = 50;
 constexpr float kAiCautionSpeed = 0.4f;
 
+void ConfigureDriver(Vrek::OpponentControl& driver) {
+    driver.cautionAngle = kAiCautionAngle;
+    driver.cautionSpeed = kAiCautionSpeed;
+}
+
 // The player's car: the player's controls with the engine damage option, and the set-ups.
 void AddPlayerParts(const CarSheet& sheet, eng::Entity& car) {
     car.AddComponent<Dravo::VehicleStandardInput>();
     car.AddComponent<Dravo::EngineDamage>();
+    // A superstock races on its two-gear box: a strong first gear, a long second to 50 m/s.
+    if (!sheet.derbyType) car.AddComponent<Dravo::VehicleGearChanging>();
     auto& setups = car.AddComponent<Dravo::QelSetups>();
     if (!sheet.derbyType) return;
     setups.derbyVehicleType = *sheet.derbyType;
@@ -151,10 +159,9 @@ void AddAiDriver(const CarSheet& sheet, eng::Entity& car) {
     // The race engines are strong for their tyres; the AI drives with traction control.
     controller.tractionControl = true;
     auto& driver = car.AddComponent<Vrek::OpponentControl>();
+    ConfigureDriver(driver);
     // The rays run at the middle of the body's side, above the track and below the roof.
     driver.sensorHeight = sheet.groundClearance + sheet.bodyHeight / 2;
-    driver.cautionAngle = kAiCautionAngle;
-    driver.cautionSpeed = kAiCautionSpeed;
     car.AddComponent<Vrek::TeamsAI>();
     auto& tuning = car.AddComponent<Dravo::QelAIDifficulty>();
     tuning.isDemoDerby = sheet.derbyType.has_value();
@@ -168,7 +175,12 @@ void AddAiDriver(const CarSheet& sheet, eng::Entity& car) {
 
 void InstallAiDriver() {
     Vrek::AiDriverControl::SetFactory([](eng::Entity& car) -> Vrek::AiDriverControl& {
-        return car.AddComponent<Vrek::OpponentControl>();
+        auto& driver = car.AddComponent<Vrek::OpponentControl>();
+        ConfigureDriver(driver);
+        // The rays run at the middle of the body.
+        if (const auto* body = car.GetComponentInChildren<eng::BoxCollider>())
+            driver.sensorHeight = body->Centre().y;
+        return driver;
     });
     Vrek::PlayerInputControl::SetFactory([](eng::Entity& car) -> Vrek::PlayerInputControl& {
         return car.AddComponent<Dravo::VehicleStandardInput>();

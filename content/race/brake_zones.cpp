@@ -23,6 +23,8 @@ constexpr float kGravity = 9.81f;
 // A zone begins this far before the bend and reaches this far into it.
 constexpr float kApproach = 45;
 constexpr float kIntoBend = 0;
+// Derby cars brake on worse tyres, so their zones begin earlier.
+constexpr float kDerbyApproach = 60;
 
 struct Span {
     float from;  // distance along the lap
@@ -61,8 +63,8 @@ void BuildBrakeZones(const OvalPath& path, const OvalTrackData& track, Vrek::Rac
                                           zones.GetTransform());
         race.removeDerbyBrakePoints.emplace_back(&standard);
         eng::Entity& derby = BuildZone(fmt::format("DerbyBrakeZone{}", i), path, track,
-                                       {bendStart - kApproach, bendStart + bend / 2}, bendSpeed,
-                                       zones.GetTransform());
+                                       {bendStart - kDerbyApproach, bendStart + kIntoBend},
+                                       bendSpeed, zones.GetTransform());
         derby.SetActive(false);
         race.additionalDerbyBrakePoints.emplace_back(&derby);
     }

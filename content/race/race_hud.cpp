@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "content/cars/car_templates.h"
+#include "content/race/hud_widgets.h"
+#include "content/race/race_results_hud.h"
 #include "content/race/team_assets.h"
 #include "content/visuals/car_dressing.h"
 #include "engine/assets/assets.h"
@@ -29,45 +31,11 @@ namespace {
 
 using eng::Vec2;
 using Anchor = eng::TextAnchor;
+using namespace hud;
 
 constexpr Vec2 kReference{1280, 720};
-constexpr eng::Color kPanel{0.04f, 0.06f, 0.09f, 0.78f};
-constexpr eng::Color kCaption{0.70f, 0.75f, 0.82f, 1};
-constexpr eng::Color kAccent{1, 0.82f, 0.25f, 1};
 constexpr int kStandingsRows = 8;
 constexpr int kTeamRows = 4;
-
-// A widget under `parent`, placed by one anchor point (anchor = pivot) and an offset.
-eng::Entity& Place(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 position,
-                   Vec2 size) {
-    eng::Entity& e = eng::Entity::Create(std::move(name), parent);
-    e.AddComponent<eng::RectTransform>().Set(anchor, anchor, anchor, position, size);
-    return e;
-}
-
-eng::Entity& Stretched(eng::Transform& parent, std::string name) {
-    eng::Entity& e = eng::Entity::Create(std::move(name), parent);
-    e.AddComponent<eng::RectTransform>().Stretch();
-    return e;
-}
-
-eng::Image& Box(eng::Entity& e, eng::Color colour) {
-    auto& image = e.AddComponent<eng::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-eng::Text& Label(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
-                 int fontSize, Anchor alignment, eng::Color colour = eng::Color::White(),
-                 std::string_view text = "") {
-    auto& t = Place(parent, std::move(name), anchor, position, size).AddComponent<eng::Text>(text);
-    t.SetFontSize(fontSize);
-    t.SetAlignment(alignment);
-    t.SetColor(colour);
-    t.SetRaycastTarget(false);
-    return t;
-}
 
 // A round badge, `size` pixels across, in `fill` with a light rim.
 std::vector<eng::Rgba8> Badge(int size, eng::Color fill) {
@@ -215,6 +183,13 @@ void BuildRacePanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
     BuildSpeedometer(t, ui);
     BuildMirror(t);
     BuildCentre(t, ui);
+    eng::Entity& pause = Place(t, "Pause", {0, 0}, {20, 20}, {120, 56});
+    Box(pause, kPanel).SetRaycastTarget(true);
+    Label(pause.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, {120, 56}, 24, Anchor::MiddleCenter,
+          eng::Color::White(), "<b>PAUSE</b>");
+    pause.AddComponent<eng::Button>().OnClick().AddListener([] {
+        if (Vrek::RaceUI* hud = Vrek::RaceUI::instance.Get()) hud->PauseResume();
+    });
 }
 
 void BuildTeamColumn(eng::Transform& panel, Vrek::RaceUI& ui, int team) {
@@ -259,50 +234,27 @@ void BuildGridPanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
     });
 }
 
-eng::Entity& Overlay(eng::Transform& canvas, std::string name, std::string_view title,
-                     eng::Color titleColour = kAccent) {
-    eng::Entity& panel = Place(canvas, std::move(name), {0.5f, 0.5f}, {0, 0}, {700, 340});
-    Box(panel, kPanel);
-    Label(panel.GetTransform(), "Title", {0.5f, 1}, {0, -20}, {660, 60}, 40, Anchor::MiddleCenter,
-          titleColour, title);
-    panel.SetActive(false);
-    return panel;
-}
-
-eng::Button& PanelButton(eng::Transform& panel, std::string name, std::string_view text, float x,
-                         eng::Text*& label) {
-    eng::Entity& e = Place(panel, std::move(name), {0.5f, 0}, {x, 40}, {200, 60});
-    Box(e, {0.2f, 0.25f, 0.32f, 1}).SetRaycastTarget(true);
-    label = &Label(e.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, {200, 60}, 26,
-                   Anchor::MiddleCenter, eng::Color::White(), text);
-    return e.AddComponent<eng::Button>();
-}
-
 void BuildOtherPanels(eng::Transform& canvas, Vrek::RaceUI& ui) {
     eng::Entity& pause = Overlay(canvas, "PausePanel", "<b>PAUSED</b>");
     eng::Text* retireText = nullptr;
     eng::Text* restartText = nullptr;
-    ui.retireButton = &PanelButton(pause.GetTransform(), "Retire", "RETIRE", -110, retireText);
-    ui.restartButton = &PanelButton(pause.GetTransform(), "Restart", "RESTART", 110, restartText);
+    ui.retireButton = &PanelButton(pause.GetTransform(), "Retire", "RETIRE", -230, retireText);
+    ui.restartButton = &PanelButton(pause.GetTransform(), "Restart", "RESTART", 0, restartText);
     ui.retireButtonText = retireText;
     ui.restartButtonText = restartText;
     ui.pausePanel = &pause;
+    eng::Text* resumeText = nullptr;
+    PanelButton(pause.GetTransform(), "Resume", "RESUME", 0, resumeText, 130)
+        .OnClick()
+        .AddListener([] {
+            if (Vrek::RaceUI* hud = Vrek::RaceUI::instance.Get()) hud->PauseResume();
+        });
 
     eng::Entity& fail = Overlay(canvas, "FailRacePanel", "", {1, 0.3f, 0.2f, 1});
     ui.failTitle = fail.GetTransform().GetChild(0).GetEntity().GetComponent<eng::Text>();
     ui.failReason = &Label(fail.GetTransform(), "Reason", {0.5f, 0.5f}, {0, -10}, {640, 120}, 26,
                            Anchor::MiddleCenter);
     ui.failRacePanel = &fail;
-
-    eng::Entity& complete = Overlay(canvas, "RaceCompletePanel", "<b>RACE COMPLETE</b>");
-    eng::Transform& c = complete.GetTransform();
-    ui.raceResultsPanel = &Stretched(c, "RaceResults");
-    ui.driftResultsPanel = &Stretched(c, "DriftResults");
-    ui.winningTeamLogo =
-        &Box(Place(c, "WinningTeamLogo", {0.5f, 0.5f}, {-200, 0}, {80, 80}), eng::Color::White());
-    ui.winningTeamName =
-        &Label(c, "WinningTeamName", {0.5f, 0.5f}, {40, 0}, {420, 80}, 30, Anchor::MiddleLeft);
-    ui.raceCompletePanel = &complete;
 
     eng::Entity& replay = Place(canvas, "ReplayPanel", {0.5f, 0}, {0, 24}, {600, 22});
     Box(replay, kPanel);
@@ -346,6 +298,7 @@ Vrek::RaceUI& BuildRaceHud() {
     BuildRacePanel(canvas, ui);
     BuildGridPanel(canvas, ui);
     BuildOtherPanels(canvas, ui);
+    BuildRaceEndPanels(canvas, ui);
     // Last, so it covers everything while it fades.
     eng::Entity& fade = Stretched(canvas, "ScreenFade");
     ui.screenFade = &Box(fade, {0, 0, 0, 0});

@@ -111,7 +111,12 @@ void BuildRaceCameras(const eng::Transform& grid, const OvalPath& path, const Ov
     chaseCamera.SetFieldOfView(60);
     chaseCamera.SetFarClipPlane(1500);
     chaseCamera.SetEnabled(false);
-    chase.AddComponent<Vrek::PlayerCamera>();
+    // Higher and further back than the component's defaults: the field stays in view over the
+    // player's roof and a car close behind does not swallow the camera.
+    auto& view = chase.AddComponent<Vrek::PlayerCamera>();
+    view.distance = 7;
+    view.height = 2.6f;
+    view.lookAtHeight = 1.2f;
 
     eng::Entity& positions = eng::Entity::Create("CinematicPositions");
     const float out =

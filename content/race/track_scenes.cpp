@@ -168,8 +168,8 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
         BuildPath("DerbyPath", path, track.startDistance, layout.derbyPathOffset, layout);
     const float gridFront = track.startDistance - track.gridFirstRowBack;
     eng::Transform& grid = BuildGrid("GridSpawnPoints", path, gridFront, track, layout);
-    eng::Transform& derbyGrid =
-        BuildGrid("DerbySpawnPoints", path, gridFront + path.Length() / 2, track, layout);
+    // Both classes start behind the line their path starts at, so a race is exactly its laps.
+    eng::Transform& derbyGrid = BuildGrid("DerbySpawnPoints", path, gridFront, track, layout);
     eng::Transform& infield = BuildInfield(path, track, layout);
     BuildRaceCameras(grid, path, track, kSceneField);
     // The sound manager of the logo scene carries on; a race started on its own brings one.

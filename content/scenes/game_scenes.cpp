@@ -13,8 +13,9 @@ namespace content {
 void RegisterGameScenes() {
     RegisterBootScene();
     RegisterLogoScene();
-    RegisterMainMenuScene();
     RegisterRaceContent();
+    // The menu lists the teams and tracks, so it comes after them.
+    RegisterMainMenuScene();
     RegisterShowcaseScene();
     ConnectShell();
 }

@@ -18,4 +18,13 @@ eng::Handle<eng::Material> SharedMaterial(std::string_view name, eng::Color colo
     return &material;
 }
 
+eng::Handle<eng::Material> SharedGlowMaterial(std::string_view name, eng::Color color) {
+    const eng::Handle<eng::Material> material = SharedMaterial(name, color, 0.5f);
+    if (!material->IsKeywordEnabled("_EMISSION")) {
+        material->EnableKeyword("_EMISSION");
+        material->SetColor("_EmissionColor", color);
+    }
+    return material;
+}
+
 }  // namespace content

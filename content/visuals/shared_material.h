@@ -13,4 +13,8 @@ namespace content {
 eng::Handle<eng::Material> SharedMaterial(std::string_view name, eng::Color color,
                                           float glossiness = 0.2f, bool twoSided = false);
 
+// The same for a surface that gives off light of its own colour (lamps, screens, light strips),
+// bright whatever lights the scene.
+eng::Handle<eng::Material> SharedGlowMaterial(std::string_view name, eng::Color color);
+
 }  // namespace content

@@ -14,19 +14,6 @@
 
 namespace eng {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip_(other.clip_),
-      output_(other.output_),
-      volume_(other.volume_),
-      pitch_(other.pitch_),
-      spatialBlend_(other.spatialBlend_),
-      minDistance_(other.minDistance_),
-      maxDistance_(other.maxDistance_),
-      loop_(other.loop_),
-      mute_(other.mute_),
-      playOnAwake_(other.playOnAwake_) {}
-
 void AudioSource::OnEnable() {
     AudioSystem::Get().Register(*this);
     if (playOnAwake_ && clip_) Play();
@@ -39,7 +26,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::SetClip(Handle<AudioClip> clip) {
     // A new clip ends the play of the old one, as the samples it pointed into are gone.
-    if (clip != clip_) std::erase_if(plays_, [](const Playback& p) { return p.main; });
+    if (clip != clip_) std::erase_if(runtime_.plays, [](const Playback& p) { return p.main; });
     clip_ = clip;
 }
 
@@ -76,7 +63,7 @@ void AudioSource::StartPlay(Handle<AudioClip> clip, float volumeScale, bool main
     play.main = main;
     play.id = AudioSystem::Get().NextPlayId();
     play.startFrame = eng::Time::FrameCount();
-    plays_.push_back(play);
+    runtime_.plays.push_back(play);
 }
 
 namespace {
@@ -88,15 +75,15 @@ auto* FindMain(Plays& plays) {
 }  // namespace
 
 AudioSource::Playback* AudioSource::MainPlay() {
-    return FindMain(plays_);
+    return FindMain(runtime_.plays);
 }
 const AudioSource::Playback* AudioSource::MainPlay() const {
-    return FindMain(plays_);
+    return FindMain(runtime_.plays);
 }
 
 void AudioSource::Play() {
-    std::erase_if(plays_, [](const Playback& p) { return p.main; });
-    paused_ = false;
+    std::erase_if(runtime_.plays, [](const Playback& p) { return p.main; });
+    runtime_.paused = false;
     StartPlay(clip_, 1.0f, true);
 }
 
@@ -105,20 +92,20 @@ void AudioSource::PlayOneShot(Handle<AudioClip> clip, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-    plays_.clear();
-    paused_ = false;
+    runtime_.plays.clear();
+    runtime_.paused = false;
 }
 
 void AudioSource::Pause() {
-    if (!plays_.empty()) paused_ = true;
+    if (!runtime_.plays.empty()) runtime_.paused = true;
 }
 
 void AudioSource::UnPause() {
-    paused_ = false;
+    runtime_.paused = false;
 }
 
 bool AudioSource::IsPlaying() const {
-    return !paused_ && !plays_.empty();
+    return !runtime_.paused && !runtime_.plays.empty();
 }
 
 float AudioSource::Time() const {
@@ -134,10 +121,10 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::Advance(float seconds) {
-    if (paused_ || plays_.empty()) return;
+    if (runtime_.paused || runtime_.plays.empty()) return;
     const int64_t frame = eng::Time::FrameCount();
     const double step = static_cast<double>(seconds) * pitch_;
-    std::erase_if(plays_, [&](Playback& p) {
+    std::erase_if(runtime_.plays, [&](Playback& p) {
         const AudioClip* clip = p.clip.Get();
         if (clip == nullptr) return true;
         if (p.startFrame == frame) return false;

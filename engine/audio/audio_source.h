@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/math/vec3.h"
 
@@ -29,8 +30,6 @@ public:
     };
 
     AudioSource() = default;
-    // Copies the settings only; a copy starts silent.
-    AudioSource(const AudioSource& other);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,13 +66,13 @@ public:
     void UnPause();
     // True while the main clip or a one-shot plays and the source is not paused.
     bool IsPlaying() const;
-    bool IsPaused() const { return paused_; }
+    bool IsPaused() const { return runtime_.paused; }
     // Seconds into the main clip; setting it is clamped to the clip's length.
     float Time() const;
     void SetTime(float seconds);
 
     // The plays in progress (main first, when playing), whether or not paused.
-    const std::vector<Playback>& Plays() const { return plays_; }
+    const std::vector<Playback>& Plays() const { return runtime_.plays; }
     // Moves every play on by `seconds` of real time and drops those that ended.
     void Advance(float seconds);
 
@@ -97,9 +96,12 @@ private:
     bool mute_ = false;
     bool playOnAwake_ = true;
 
-    // Runtime state; never copied.
-    std::vector<Playback> plays_;
-    bool paused_ = false;
+    // A copy starts silent.
+    struct Runtime {
+        std::vector<Playback> plays;
+        bool paused = false;
+    };
+    NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

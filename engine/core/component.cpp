@@ -7,24 +7,21 @@
 
 namespace eng {
 
-Component::Component(const Component& other)
-    : Object(other), phases_(other.phases_), enabled_(other.enabled_), cloner_(other.cloner_) {}
-
 Component::~Component() {
     detail::RoutineScheduler::StopAllOf(*this);
 }
 
 Transform& Component::GetTransform() const {
-    return entity_->GetTransform();
+    return life_.entity->GetTransform();
 }
 const std::string& Component::Name() const {
-    return entity_->Name();
+    return life_.entity->Name();
 }
 const std::string& Component::Tag() const {
-    return entity_->Tag();
+    return life_.entity->Tag();
 }
 bool Component::CompareTag(std::string_view tag) const {
-    return entity_->CompareTag(tag);
+    return life_.entity->CompareTag(tag);
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -32,7 +29,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && entity_ != nullptr && detail::Lifecycle::IsLive(*entity_);
+    return enabled_ && !life_.destroyed && life_.entity != nullptr &&
+           detail::Lifecycle::IsLive(*life_.entity);
 }
 
 RoutineRef Component::StartRoutine(Routine routine) {

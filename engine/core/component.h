@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 
@@ -40,11 +41,12 @@ enum PhaseBits : uint8_t {
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other);
+    // A copy keeps the settings (enabled, and what the type is) and starts a life of its own.
+    Component(const Component& other) = default;
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    Entity& GetEntity() const { return *entity_; }
+    Entity& GetEntity() const { return *life_.entity; }
     Transform& GetTransform() const;
     const std::string& Name() const;
     const std::string& Tag() const;
@@ -54,9 +56,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an entity active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const;
-    bool IsDestroyed() const { return destroyed_; }
-    bool HasStarted() const { return started_; }
-    uint64_t CreationOrder() const { return order_; }
+    bool IsDestroyed() const { return life_.destroyed; }
+    bool HasStarted() const { return life_.started; }
+    uint64_t CreationOrder() const { return life_.order; }
 
     // Routines run on this component's entity: they stop when the entity is deactivated or
     // destroyed, or this component is destroyed, and go on while this component is disabled.
@@ -101,17 +103,21 @@ private:
     friend class detail::Lifecycle;
     friend void detail::PrepareComponent(Component&, uint8_t, detail::ComponentCloner);
 
-    Entity* entity_ = nullptr;  // the owner; outlives the component
-    uint64_t order_ = 0;        // creation order, for phase ordering
     uint8_t phases_ = 0;
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
-    bool destroyed_ = false;
-    bool inStartQueue_ = false;
-
     detail::ComponentCloner cloner_ = nullptr;
+
+    // The engine's record of this one component's life; a copy starts its own.
+    struct Life {
+        Entity* entity = nullptr;  // the owner; outlives the component
+        uint64_t order = 0;        // creation order, for phase ordering
+        bool awoken = false;
+        bool started = false;
+        bool enableNotified = false;  // OnEnable ran and OnDisable has not yet
+        bool destroyed = false;
+        bool inStartQueue = false;
+    };
+    NotCopied<Life> life_;
 };
 
 namespace detail {

@@ -14,13 +14,15 @@ namespace eng {
 using detail::Lifecycle;
 using detail::State;
 
-Entity::Entity(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {
+Entity::Entity(std::string name, Scene& scene, const Transform* pose)
+    : name_(std::move(name)), scene_(&scene) {
     order_ = State().nextOrder++;
-    auto transform = std::make_unique<Transform>();
+    auto transform =
+        pose != nullptr ? std::make_unique<Transform>(*pose) : std::make_unique<Transform>();
     transform_ = transform.get();
-    transform->entity_ = this;
-    transform->order_ = State().nextOrder++;
-    transform->awoken_ = true;
+    transform->life_.entity = this;
+    transform->life_.order = State().nextOrder++;
+    transform->life_.awoken = true;
     components_.push_back(std::move(transform));
 }
 
@@ -31,7 +33,11 @@ Entity& Entity::Create(std::string name) {
 }
 
 Entity& Entity::CreateIn(Scene& scene, std::string name) {
-    Entity& e = scene.Adopt(std::unique_ptr<Entity>(new Entity(std::move(name), scene)));
+    return CreateIn(scene, std::move(name), nullptr);
+}
+
+Entity& Entity::CreateIn(Scene& scene, std::string name, const Transform* pose) {
+    Entity& e = scene.Adopt(std::unique_ptr<Entity>(new Entity(std::move(name), scene, pose)));
     if (!scene.IsDormant()) {
         Lifecycle::Register(*e.transform_);
         Lifecycle::IndexAdd(State().byName, e.name_, e);
@@ -90,13 +96,13 @@ void Entity::SetActive(bool active) {
 
 Component& Entity::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
-    c.entity_ = this;
-    c.order_ = State().nextOrder++;
+    c.life_.entity = this;
+    c.life_.order = State().nextOrder++;
     components_.push_back(std::move(component));
     if (IsTemplate()) return c;
     // Joining a dying entity, it dies with it: never woken, never started, never indexed.
     if (destroyed_) {
-        c.destroyed_ = true;
+        c.life_.destroyed = true;
         return c;
     }
     Lifecycle::Register(c);

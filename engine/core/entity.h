@@ -80,7 +80,9 @@ public:
 private:
     friend class Scene;
     friend class detail::Lifecycle;
-    Entity(std::string name, Scene& scene);
+    // With `pose`, the transform is a copy of it (Instantiate).
+    Entity(std::string name, Scene& scene, const Transform* pose);
+    static Entity& CreateIn(Scene& scene, std::string name, const Transform* pose);
 
     Component& Attach(std::unique_ptr<Component> component);
     template <class T>
@@ -158,15 +160,15 @@ std::vector<T*> Entity::GetComponents() const {
 
 template <class T>
 T* Component::GetComponent() const {
-    return entity_->GetComponent<T>();
+    return life_.entity->GetComponent<T>();
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-    return entity_->GetComponentInChildren<T>(includeInactive);
+    return life_.entity->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
-    return entity_->GetComponentInParent<T>(includeInactive);
+    return life_.entity->GetComponentInParent<T>(includeInactive);
 }
 
 template <class T>

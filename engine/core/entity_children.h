@@ -15,7 +15,7 @@ void Entity::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool 
             if (firstOnly) return;
         }
     }
-    for (const Transform* child : transform_->children_) {
+    for (const Transform* child : transform_->links_.children) {
         child->GetEntity().CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }

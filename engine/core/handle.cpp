@@ -2,9 +2,15 @@
 
 namespace eng::detail {
 
-const RemapTable*& ActiveRemap() {
-    static const RemapTable* remap = nullptr;
+RemapTable*& ActiveRemap() {
+    static RemapTable* remap = nullptr;
     return remap;
+}
+
+void MapCopied(const Object& original, const Object& copy) {
+    if (RemapTable* remap = ActiveRemap()) {
+        (*remap)[original.Slot()] = SlotRef{copy.Slot(), copy.Generation()};
+    }
 }
 
 }  // namespace eng::detail

@@ -17,7 +17,10 @@ struct SlotRef {
 
 // While a tree is being copied, handles copied along with it are pointed at the copies.
 using RemapTable = std::unordered_map<uint32_t, SlotRef>;
-const RemapTable*& ActiveRemap();
+RemapTable*& ActiveRemap();
+// An object copied along with the tree (a component's own material): handles to the original
+// copied after this point at the copy.
+void MapCopied(const Object& original, const Object& copy);
 
 inline SlotRef Remapped(SlotRef ref) {
     const RemapTable* remap = ActiveRemap();
@@ -34,12 +37,14 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(std::nullptr_t) {}  // NOLINT: reads naturally as `handle = nullptr`
-    Handle(const T* target) {  // NOLINT: implicit so a pointer can be stored where a handle is kept
+    // Implicit, so `handle = nullptr` reads naturally and a pointer can be stored where a handle
+    // is kept; a handle of a derived type converts up.
+    Handle(std::nullptr_t) {}
+    Handle(const T* target) {
         if (target != nullptr) ref_ = {target->Slot(), target->Generation()};
     }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Handle(const Handle<U>& other) : ref_(detail::Remapped(other.Ref())) {}  // NOLINT: upcast
+    Handle(const Handle<U>& other) : ref_(detail::Remapped(other.Ref())) {}
     Handle(const Handle& other) : ref_(detail::Remapped(other.ref_)) {}
     Handle& operator=(const Handle& other) {
         ref_ = detail::Remapped(other.ref_);

@@ -28,7 +28,7 @@ void Map(RemapTable& remap, const Object& from, uint32_t slot) {
 
 // Restores the remap table even if a component's copy constructor throws.
 struct RemapScope {
-    explicit RemapScope(const RemapTable& table) { ActiveRemap() = &table; }
+    explicit RemapScope(RemapTable& table) { ActiveRemap() = &table; }
     ~RemapScope() { ActiveRemap() = nullptr; }
     RemapScope(const RemapScope&) = delete;
     RemapScope& operator=(const RemapScope&) = delete;
@@ -43,24 +43,22 @@ Entity& Lifecycle::CopyTree(const Entity& original) {
     // 1. The bare tree: entities and transforms, so every copy has an identity before any
     //    component is copied.
     for (const Entity* src : plan.originals) {
-        Entity& copy = Entity::Create(src == &original ? src->name_ + "(Clone)" : src->name_);
+        Entity& copy = Entity::CreateIn(
+            TargetScene(), src == &original ? src->name_ + "(Clone)" : src->name_, src->transform_);
         copy.SetTag(src->tag_);
         copy.layer_ = src->layer_;
         copy.activeSelf_ = src->activeSelf_;
-        copy.transform_->localPosition_ = src->transform_->localPosition_;
-        copy.transform_->localRotation_ = src->transform_->localRotation_;
-        copy.transform_->localScale_ = src->transform_->localScale_;
         plan.copies.push_back(&copy);
         Map(plan.remap, *src, copy.Slot());
         Map(plan.remap, *src->transform_, copy.transform_->Slot());
     }
     for (size_t i = 1; i < plan.originals.size(); ++i) {
-        const Transform* srcParent = plan.originals[i]->transform_->parent_;
+        const Transform* srcParent = plan.originals[i]->transform_->links_.parent;
         for (size_t j = 0; j < i; ++j) {
             if (plan.originals[j]->transform_ == srcParent) {
                 Transform& child = *plan.copies[i]->transform_;
-                child.parent_ = plan.copies[j]->transform_;
-                plan.copies[j]->transform_->children_.push_back(&child);
+                child.links_.parent = plan.copies[j]->transform_;
+                plan.copies[j]->transform_->links_.children.push_back(&child);
                 break;
             }
         }
@@ -84,26 +82,26 @@ Entity& Lifecycle::CopyTree(const Entity& original) {
                 const Component& src = *comps[k];
                 const uint32_t slot = reserved[i][k - 1];
                 std::unique_ptr<Component> copy;
-                if (src.cloner_ != nullptr && !src.destroyed_) {
+                if (src.cloner_ != nullptr && !src.life_.destroyed) {
                     ObjectTable::UseReservedForNext(slot);
                     copy = src.cloner_(src);
                 }
                 if (!copy) {
                     ObjectTable::UseReservedForNext(0);
                     ObjectTable::Release(slot);
-                    if (!src.destroyed_) {
+                    if (!src.life_.destroyed) {
                         Log::Error("A component of '" + plan.originals[i]->name_ +
                                    "' cannot be copied and was left out of the copy");
                     }
                     continue;
                 }
                 Entity& owner = *plan.copies[i];
-                copy->entity_ = &owner;
-                copy->order_ = State().nextOrder++;
+                copy->life_.entity = &owner;
+                copy->life_.order = State().nextOrder++;
                 Component& attached = *copy;
                 owner.components_.push_back(std::move(copy));
                 if (owner.destroyed_) {
-                    attached.destroyed_ = true;  // copied while its scene unloads
+                    attached.life_.destroyed = true;  // copied while its scene unloads
                 } else if (!owner.IsTemplate()) {
                     Register(attached);
                 }
@@ -114,7 +112,7 @@ Entity& Lifecycle::CopyTree(const Entity& original) {
     Entity& root = *plan.copies.front();
     // Children copied under an inactive parent are inactive in the hierarchy.
     for (Entity* copy : plan.copies) {
-        const Transform* p = copy->transform_->parent_;
+        const Transform* p = copy->transform_->links_.parent;
         copy->activeInHierarchy_ =
             copy->activeSelf_ && (p == nullptr || p->GetEntity().activeInHierarchy_);
     }

@@ -37,8 +37,8 @@ bool Lifecycle::IsLive(const Entity& e) {
 }
 
 void Lifecycle::QueueStart(Component& c) {
-    if (c.started_ || c.inStartQueue_ || c.phases_ == 0) return;
-    c.inStartQueue_ = true;
+    if (c.life_.started || c.life_.inStartQueue || c.phases_ == 0) return;
+    c.life_.inStartQueue = true;
     State().startQueue.push_back(&c);
 }
 
@@ -56,22 +56,22 @@ void Lifecycle::Wake(Entity& e) {
     for (size_t i = 0; i < e.components_.size(); ++i) {
         if (!IsLive(e)) return;
         Component& c = *e.components_[i];
-        if (c.destroyed_) continue;
-        if (!c.awoken_) {
-            c.awoken_ = true;
+        if (c.life_.destroyed) continue;
+        if (!c.life_.awoken) {
+            c.life_.awoken = true;
             c.Awake();
         }
-        if (c.enabled_ && !c.enableNotified_ && !c.destroyed_ && IsLive(e)) {
-            c.enableNotified_ = true;
+        if (c.enabled_ && !c.life_.enableNotified && !c.life_.destroyed && IsLive(e)) {
+            c.life_.enableNotified = true;
             c.OnEnable();
         }
-        if (!c.destroyed_) QueueStart(c);
+        if (!c.life_.destroyed) QueueStart(c);
     }
 }
 
 void Lifecycle::CollectTree(Entity& root, std::vector<Entity*>& out) {
     out.push_back(&root);
-    for (Transform* child : root.transform_->children_)
+    for (Transform* child : root.transform_->links_.children)
         CollectTree(child->GetEntity(), out);
 }
 
@@ -84,7 +84,7 @@ void Lifecycle::WakeTree(Entity& root) {
 
 void Lifecycle::RefreshActive(Entity& e) {
     if (e.destroyed_) return;
-    const Transform* parent = e.transform_->parent_;
+    const Transform* parent = e.transform_->links_.parent;
     const bool parentActive = parent == nullptr || parent->GetEntity().activeInHierarchy_;
     const bool active = e.activeSelf_ && parentActive;
     if (active == e.activeInHierarchy_) return;
@@ -99,7 +99,7 @@ void Lifecycle::RefreshActive(Entity& e) {
         if (cur->activeInHierarchy_ == active) continue;
         cur->activeInHierarchy_ = active;
         changed.push_back(cur);
-        const auto& kids = cur->transform_->children_;
+        const auto& kids = cur->transform_->links_.children;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             stack.push_back(&(*it)->GetEntity());
     }
@@ -121,8 +121,8 @@ void Lifecycle::Disable(Entity& e) {
     for (size_t i = 0; i < e.components_.size(); ++i) {
         if (e.activeInHierarchy_) return;  // re-activated, or moved under an active parent
         Component& c = *e.components_[i];
-        if (c.enableNotified_ && !c.destroyed_) {
-            c.enableNotified_ = false;
+        if (c.life_.enableNotified && !c.life_.destroyed) {
+            c.life_.enableNotified = false;
             c.OnDisable();
         }
     }
@@ -131,13 +131,13 @@ void Lifecycle::Disable(Entity& e) {
 void Lifecycle::SetEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
-    if (c.destroyed_ || !c.awoken_ || !IsLive(*c.entity_)) return;
-    if (enabled && !c.enableNotified_) {
-        c.enableNotified_ = true;
+    if (c.life_.destroyed || !c.life_.awoken || !IsLive(*c.life_.entity)) return;
+    if (enabled && !c.life_.enableNotified) {
+        c.life_.enableNotified = true;
         c.OnEnable();
         QueueStart(c);
-    } else if (!enabled && c.enableNotified_) {
-        c.enableNotified_ = false;
+    } else if (!enabled && c.life_.enableNotified) {
+        c.life_.enableNotified = false;
         c.OnDisable();
     }
 }
@@ -150,18 +150,18 @@ void Lifecycle::MarkDestroyed(Entity& e) {
         cur->destroyed_ = true;
         RoutineScheduler::StopAllOf(*cur);
         for (const auto& c : cur->components_)
-            c->destroyed_ = true;
+            c->life_.destroyed = true;
     }
     State().destroyQueue.push_back(&e);
 }
 
 void Lifecycle::MarkDestroyed(Component& c) {
-    if (c.destroyed_) return;
-    if (&c == c.entity_->transform_) {
+    if (c.life_.destroyed) return;
+    if (&c == c.life_.entity->transform_) {
         Log::Error("A transform cannot be destroyed on its own; destroy its entity instead");
         return;
     }
-    c.destroyed_ = true;
+    c.life_.destroyed = true;
     RoutineScheduler::StopAllOf(c);
     State().componentDestroyQueue.push_back(&c);
 }
@@ -182,12 +182,12 @@ void Lifecycle::ProcessDelayedDestroys() {
 }
 
 void Lifecycle::Finalize(Component& c) {
-    if (!c.awoken_) return;
-    if (c.enableNotified_) {
-        c.enableNotified_ = false;
+    if (!c.life_.awoken) return;
+    if (c.life_.enableNotified) {
+        c.life_.enableNotified = false;
         c.OnDisable();
     }
-    c.awoken_ = false;  // OnDestroy runs once
+    c.life_.awoken = false;  // OnDestroy runs once
     c.OnDestroy();
 }
 
@@ -198,13 +198,13 @@ void Lifecycle::Unindex(Entity& e) {
 }
 
 void Lifecycle::FreeEntity(Entity& e) {
-    if (Transform* parent = e.transform_->parent_; parent != nullptr)
+    if (Transform* parent = e.transform_->links_.parent; parent != nullptr)
         parent->RemoveChild(e.transform_);
     std::vector<Entity*> tree;
     CollectTree(e, tree);
     for (Entity* cur : tree) {
-        cur->transform_->parent_ = nullptr;
-        cur->transform_->children_.clear();
+        cur->transform_->links_.parent = nullptr;
+        cur->transform_->links_.children.clear();
     }
     for (Entity* cur : tree) {
         if (!cur->scene_->IsDormant()) Unindex(*cur);
@@ -235,7 +235,7 @@ void Lifecycle::ProcessDestroys() {
             entities.push_back(root);
         }
     }
-    auto dead = [](const Component* c) { return c->destroyed_; };
+    auto dead = [](const Component* c) { return c->life_.destroyed; };
     std::erase_if(s.startQueue, dead);
     std::erase_if(s.fixedList, dead);
     std::erase_if(s.updateList, dead);
@@ -245,8 +245,8 @@ void Lifecycle::ProcessDestroys() {
 
     for (Component* c : components) {
         // The entity may have been destroyed in the same frame; then it frees the component.
-        if (c->entity_->destroyed_) continue;
-        auto& list = c->entity_->components_;
+        if (c->life_.entity->destroyed_) continue;
+        auto& list = c->life_.entity->components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     // A root may sit inside another destroyed tree; free only the outermost ones.
@@ -254,7 +254,7 @@ void Lifecycle::ProcessDestroys() {
     for (const Handle<Entity>& h : roots) {
         Entity* e = h.Get();
         if (e == nullptr) continue;
-        const Transform* parent = e->transform_->parent_;
+        const Transform* parent = e->transform_->links_.parent;
         if (parent != nullptr && parent->GetEntity().destroyed_) continue;
         FreeEntity(*e);
     }
@@ -277,16 +277,16 @@ void Lifecycle::RunStartPass() {
     const std::vector<Component*> queue = std::exchange(s.startQueue, {});
     std::vector<Component*> waiting;
     for (Component* c : queue) {
-        if (c->destroyed_ || c->started_) {
-            c->inStartQueue_ = false;
+        if (c->life_.destroyed || c->life_.started) {
+            c->life_.inStartQueue = false;
             continue;
         }
         if (!c->IsActiveAndEnabled()) {
             waiting.push_back(c);
             continue;
         }
-        c->inStartQueue_ = false;
-        c->started_ = true;
+        c->life_.inStartQueue = false;
+        c->life_.started = true;
         c->Start();
     }
     // Components queued while this pass ran come after the ones still waiting.
@@ -298,7 +298,8 @@ void Lifecycle::RunPhase(std::vector<Component*>& list, void (Component::*callba
     // Indexing, not iterators: callbacks may add components and grow the list.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->started_ && c->enabled_ && !c->destroyed_ && c->entity_->activeInHierarchy_) {
+        if (c->life_.started && c->enabled_ && !c->life_.destroyed &&
+            c->life_.entity->activeInHierarchy_) {
             (c->*callback)();
         }
     }

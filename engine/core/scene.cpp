@@ -97,6 +97,13 @@ bool SceneManager::IsRegistered(std::string_view name) {
     return EntryByName(name).has_value();
 }
 
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (const detail::SceneEntry& entry : State().registry)
+        names.push_back(entry.name);
+    return names;
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     return Request(EntryByName(name), name, false) != nullptr;
 }

@@ -73,6 +73,8 @@ public:
     // already asked for still builds the scene it was asked for.
     static void Register(std::string name, int buildIndex, Builder builder);
     static bool IsRegistered(std::string_view name);
+    // Every registered scene's name, in the order registered.
+    static std::vector<std::string> SceneNames();
     // Replaces the playing scene at the end of this frame (asked for while a scene is being
     // replaced, at the end of the next one). False (and an error logged) when no scene has that
     // name or index.

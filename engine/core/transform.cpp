@@ -17,12 +17,6 @@ Vec3 SafeDivide(Vec3 v, Vec3 s) {
 
 }  // namespace
 
-Transform::Transform(const Transform& other)
-    : Component(other),
-      localPosition_(other.localPosition_),
-      localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
-
 namespace {
 uint64_t& GlobalMoves() {
     static uint64_t moves = 0;
@@ -35,12 +29,12 @@ uint64_t Transform::MovesSoFar() {
 }
 
 void Transform::MarkChanged() {
-    ++version_;
+    ++links_.version;
     ++GlobalMoves();
 }
 
 uint64_t Transform::Version() const {
-    return parent_ == nullptr ? version_ : version_ + parent_->Version();
+    return links_.parent == nullptr ? links_.version : links_.version + links_.parent->Version();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -59,19 +53,20 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 Vec3 Transform::Position() const {
-    return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+    return links_.parent == nullptr ? localPosition_
+                                    : links_.parent->TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ == nullptr ? p : parent_->InverseTransformPoint(p));
+    SetLocalPosition(links_.parent == nullptr ? p : links_.parent->InverseTransformPoint(p));
 }
 
 Quat Transform::Rotation() const {
-    return parent_ == nullptr ? localRotation_ : parent_->Rotation() * localRotation_;
+    return links_.parent == nullptr ? localRotation_ : links_.parent->Rotation() * localRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
-    SetLocalRotation(parent_ == nullptr ? q : Quat::Inverse(parent_->Rotation()) * q);
+    SetLocalRotation(links_.parent == nullptr ? q : Quat::Inverse(links_.parent->Rotation()) * q);
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -80,7 +75,8 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ == nullptr ? localScale_ : Vec3::Scale(parent_->LossyScale(), localScale_);
+    return links_.parent == nullptr ? localScale_
+                                    : Vec3::Scale(links_.parent->LossyScale(), localScale_);
 }
 
 void Transform::SetForward(Vec3 direction) {
@@ -89,27 +85,29 @@ void Transform::SetForward(Vec3 direction) {
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     const Vec3 inParent = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
-    return parent_ == nullptr ? inParent : parent_->TransformPoint(inParent);
+    return links_.parent == nullptr ? inParent : links_.parent->TransformPoint(inParent);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    const Vec3 inParent = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+    const Vec3 inParent =
+        links_.parent == nullptr ? world : links_.parent->InverseTransformPoint(world);
     return SafeDivide(Quat::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
 Vec3 Transform::TransformVector(Vec3 local) const {
     const Vec3 inParent = localRotation_ * Vec3::Scale(localScale_, local);
-    return parent_ == nullptr ? inParent : parent_->TransformVector(inParent);
+    return links_.parent == nullptr ? inParent : links_.parent->TransformVector(inParent);
 }
 
 Vec3 Transform::InverseTransformVector(Vec3 world) const {
-    const Vec3 inParent = parent_ == nullptr ? world : parent_->InverseTransformVector(world);
+    const Vec3 inParent =
+        links_.parent == nullptr ? world : links_.parent->InverseTransformVector(world);
     return SafeDivide(Quat::Inverse(localRotation_) * inParent, localScale_);
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
     const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ == nullptr ? local : parent_->LocalToWorldMatrix() * local;
+    return links_.parent == nullptr ? local : links_.parent->LocalToWorldMatrix() * local;
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
@@ -146,7 +144,7 @@ void Transform::Translate(Vec3 delta, Space space) {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == links_.parent) return;
     if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
         Log::Error("Cannot parent '" + Name() + "' under its own child '" + parent->Name() + "'");
         return;
@@ -164,23 +162,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
-    if (parent_ != nullptr) parent_->RemoveChild(this);
-    parent_ = parent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (links_.parent != nullptr) links_.parent->RemoveChild(this);
+    links_.parent = parent;
+    if (links_.parent != nullptr) links_.parent->links_.children.push_back(this);
     if (worldPositionStays) {
-        localPosition_ =
-            parent_ == nullptr ? worldPosition : parent_->InverseTransformPoint(worldPosition);
-        localRotation_ =
-            parent_ == nullptr ? worldRotation : Quat::Inverse(parent_->Rotation()) * worldRotation;
-        localScale_ =
-            parent_ == nullptr ? worldScale : SafeDivide(worldScale, parent_->LossyScale());
+        localPosition_ = links_.parent == nullptr
+                             ? worldPosition
+                             : links_.parent->InverseTransformPoint(worldPosition);
+        localRotation_ = links_.parent == nullptr
+                             ? worldRotation
+                             : Quat::Inverse(links_.parent->Rotation()) * worldRotation;
+        localScale_ = links_.parent == nullptr
+                          ? worldScale
+                          : SafeDivide(worldScale, links_.parent->LossyScale());
     }
     MarkChanged();
-    if (parent_ != nullptr && &parent_->GetEntity().GetScene() != &self.GetScene()) {
-        detail::Lifecycle::MoveTree(self, parent_->GetEntity().GetScene());
+    if (links_.parent != nullptr && &links_.parent->GetEntity().GetScene() != &self.GetScene()) {
+        detail::Lifecycle::MoveTree(self, links_.parent->GetEntity().GetScene());
     }
     // Joining a dying tree, it dies with it (with its callbacks, at the end of the frame).
-    if (parent_ != nullptr && parent_->GetEntity().IsDestroyed()) {
+    if (links_.parent != nullptr && links_.parent->GetEntity().IsDestroyed()) {
         detail::Lifecycle::MarkDestroyed(self);
         return;
     }
@@ -189,13 +190,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_ != nullptr)
-        t = t->parent_;
+    while (t->links_.parent != nullptr)
+        t = t->links_.parent;
     return *t;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
-    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    for (const Transform* t = this; t != nullptr; t = t->links_.parent) {
         if (t == &ancestor) return true;
     }
     return false;
@@ -207,7 +208,7 @@ Transform* Transform::Find(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (const Transform* child : current->children_) {
+        for (const Transform* child : current->links_.children) {
             if (child->Name() == name) {
                 next = child;
                 break;
@@ -220,14 +221,14 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::SiblingIndex() const {
-    if (parent_ == nullptr) return 0;
-    const auto& siblings = parent_->children_;
+    if (links_.parent == nullptr) return 0;
+    const auto& siblings = links_.parent->links_.children;
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (parent_ == nullptr) return;
-    auto& siblings = parent_->children_;
+    if (links_.parent == nullptr) return;
+    auto& siblings = links_.parent->links_.children;
     std::erase(siblings, this);
     const size_t at =
         std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, siblings.size());
@@ -235,7 +236,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (parent_ != nullptr) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    if (links_.parent != nullptr)
+        SetSiblingIndex(static_cast<int>(links_.parent->links_.children.size()));
 }
 
 void Transform::DetachChildren() {
@@ -248,7 +250,7 @@ void Transform::DetachChildren() {
 }
 
 void Transform::RemoveChild(Transform* child) {
-    std::erase(children_, child);
+    std::erase(links_.children, child);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/math/mat4.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec3.h"
@@ -18,7 +19,7 @@ class Transform final : public Component {
 public:
     Transform() = default;
     // A copy takes the local pose; the tree links are made by whoever builds the copy.
-    Transform(const Transform& other);
+    Transform(const Transform& other) = default;
 
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p);
@@ -62,17 +63,17 @@ public:
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
     void Translate(Vec3 delta, Space space = Space::Self);
 
-    Transform* Parent() const { return parent_; }
+    Transform* Parent() const { return links_.parent; }
     // Re-parents; with worldPositionStays the world pose is kept, else the local one. Refused
     // (logged) for an entity being destroyed; under a parent being destroyed, the entity is
     // destroyed with it.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;
-    int ChildCount() const { return static_cast<int>(children_.size()); }
-    Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
+    int ChildCount() const { return static_cast<int>(links_.children.size()); }
+    Transform& GetChild(int index) const { return *links_.children.at(static_cast<size_t>(index)); }
     // A copy, so reparenting while iterating it visits every child once.
-    std::vector<Transform*> Children() const { return children_; }
+    std::vector<Transform*> Children() const { return links_.children; }
     // A child by name, or a path of names separated by '/'; null when absent.
     Transform* Find(std::string_view path) const;
     int SiblingIndex() const;
@@ -97,9 +98,13 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;  // entities in a tree die together, so links never dangle
-    std::vector<Transform*> children_;
-    uint64_t version_ = 0;
+    // Where the transform sits in its tree; a copy is linked by whoever builds it.
+    struct Links {
+        Transform* parent = nullptr;  // entities in a tree die together, so links never dangle
+        std::vector<Transform*> children;
+        uint64_t version = 0;
+    };
+    NotCopied<Links> links_;
 };
 
 }  // namespace eng

@@ -10,9 +10,6 @@
 
 namespace eng {
 
-Collider::Collider(const Collider& other)
-    : Component(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
-
 Collider::~Collider() = default;
 
 namespace detail {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/math/vec3.h"
 #include "engine/physics/physic_material.h"
@@ -41,8 +42,7 @@ struct ShapeParts {
 class Collider : public Component {
 public:
     Collider() = default;
-    // Copies the settings; the copy gets its own physics object when it wakes.
-    Collider(const Collider& other);
+    Collider(const Collider& other) = default;
     ~Collider() override;
 
     bool IsTrigger() const { return isTrigger_; }
@@ -68,9 +68,13 @@ private:
 
     bool isTrigger_ = false;
     PhysicMaterial material_;
-    // Runtime state, never copied. The world owns the object and clears this when it drops it.
-    detail::PhysicsObject* object_ = nullptr;
-    Handle<Rigidbody> owner_;
+    // A copy gets its own physics object when it wakes. The world owns the object and clears this
+    // when it drops it.
+    struct Runtime {
+        detail::PhysicsObject* object = nullptr;
+        Handle<Rigidbody> owner;
+    };
+    NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

@@ -202,24 +202,35 @@ LayerMask Physics::CollisionMask(int layer) {
     return LayerInRange(layer) ? detail::Settings().collidesWith[static_cast<size_t>(layer)] : 0;
 }
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
-                      LayerMask layerMask) {
-    return RaycastIgnoring(nullptr, origin, direction, hit, maxDistance, layerMask);
-}
+namespace {
 
-bool Physics::RaycastIgnoring(const Rigidbody* ignore, Vec3 origin, Vec3 direction, RaycastHit& hit,
-                              float maxDistance, LayerMask layerMask) {
+// The nearest hit along a ray; `exact` takes Bullet's exact (and slower) cast against convex
+// shapes.
+bool ClosestRayHit(const Rigidbody* ignore, bool exact, Vec3 origin, Vec3 direction,
+                   RaycastHit& hit, float maxDistance, LayerMask layerMask) {
     PhysicsWorld::Impl* world = QueryWorld();
     if (world == nullptr || !PrepareRay(direction, maxDistance)) return false;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
     ClosestRay cb(from, to, layerMask, ignore);
-    cb.m_flags |= kExactConvexRays;
-    world->World().rayTest(from, to, cb);
+    if (exact) cb.m_flags |= kExactConvexRays;
+    world->Rays().ClosestRayTest(world->World(), world->Objects(), from, to, cb);
     if (cb.collider == nullptr || !cb.hasHit()) return false;
     hit = MakeHit(*cb.collider, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                   cb.m_closestHitFraction * maxDistance);
     return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask) {
+    return ClosestRayHit(nullptr, true, origin, direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::RaycastIgnoring(const Rigidbody* ignore, Vec3 origin, Vec3 direction, RaycastHit& hit,
+                              float maxDistance, LayerMask layerMask) {
+    return ClosestRayHit(ignore, false, origin, direction, hit, maxDistance, layerMask);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask) {

@@ -37,7 +37,8 @@ public:
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = Mathf::Infinity,
                         LayerMask layerMask = kDefaultRaycastLayers);
     // The same, passing through every collider of the body `ignore` (a car's sensors cast from
-    // inside the car).
+    // inside the car), and quicker: against convex shapes the hit may be off by a few
+    // centimetres, which suits sensing but not a wheel's suspension.
     static bool RaycastIgnoring(const Rigidbody* ignore, Vec3 origin, Vec3 direction,
                                 RaycastHit& hit, float maxDistance = Mathf::Infinity,
                                 LayerMask layerMask = kDefaultRaycastLayers);

@@ -152,12 +152,13 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() {
     for (const auto& object : objects_) {
         Extract(*object);
-        if (Rigidbody* rb = object->rigidbody.Get(); rb != nullptr && rb->object_ == object.get()) {
-            rb->object_ = nullptr;
+        if (Rigidbody* rb = object->rigidbody.Get();
+            rb != nullptr && rb->runtime_.object == object.get()) {
+            rb->runtime_.object = nullptr;
         }
         for (const Handle<Collider>& h : object->colliders) {
-            if (Collider* c = h.Get(); c != nullptr && c->object_ == object.get())
-                c->object_ = nullptr;
+            if (Collider* c = h.Get(); c != nullptr && c->runtime_.object == object.get())
+                c->runtime_.object = nullptr;
         }
     }
 }
@@ -178,6 +179,7 @@ void PhysicsWorld::Impl::Insert(PhysicsObject& object) {
         world_.addCollisionObject(object.object.get(), group, mask);
     }
     object.inWorld = true;
+    ObjectsChanged(object);
 }
 
 void PhysicsWorld::Impl::Extract(PhysicsObject& object) {
@@ -188,6 +190,15 @@ void PhysicsWorld::Impl::Extract(PhysicsObject& object) {
         world_.removeCollisionObject(object.object.get());
     }
     object.inWorld = false;
+    ObjectsChanged(object);
+}
+
+void PhysicsWorld::Impl::ObjectsChanged(const PhysicsObject& object) {
+    if (object.kind == ObjectKind::Static) {
+        rays_.StaticsChanged();
+    } else {
+        rays_.OthersChanged();
+    }
 }
 
 // Taking an object out and back in drops its cached pairs, so a new filter applies at once.
@@ -199,17 +210,18 @@ void PhysicsWorld::Impl::Refile(PhysicsObject& object) {
 
 void PhysicsWorld::Impl::Drop(PhysicsObject& object) {
     Extract(object);
-    if (Rigidbody* rb = object.rigidbody.Get(); rb != nullptr && rb->object_ == &object) {
-        rb->object_ = nullptr;
+    if (Rigidbody* rb = object.rigidbody.Get(); rb != nullptr && rb->runtime_.object == &object) {
+        rb->runtime_.object = nullptr;
     }
     for (const Handle<Collider>& h : object.colliders) {
-        if (Collider* c = h.Get(); c != nullptr && c->object_ == &object) c->object_ = nullptr;
+        if (Collider* c = h.Get(); c != nullptr && c->runtime_.object == &object)
+            c->runtime_.object = nullptr;
     }
     std::erase_if(objects_, [&](const auto& o) { return o.get() == &object; });
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
-    if (rb.object_ != nullptr) return;
+    if (rb.runtime_.object != nullptr) return;
     PhysicsObject& o = Create(ObjectKind::Body, rb.GetEntity());
     o.rigidbody = &rb;
     o.emptyShape = std::make_unique<btEmptyShape>();
@@ -217,7 +229,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
                                                         ToBt(Vec3::One() * rb.mass_ * 0.1f));
     o.object = std::make_unique<btRigidBody>(info);
     o.object->setUserPointer(&o);
-    rb.object_ = &o;
+    rb.runtime_.object = &o;
     RebuildBody(rb);
     // Colliders that were static until now join the body at the next sync.
     for (Collider* c : rb.GetEntity().GetComponentsInChildren<Collider>())
@@ -226,19 +238,19 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
-    PhysicsObject* o = rb.object_;
+    PhysicsObject* o = rb.runtime_.object;
     if (o == nullptr) return;
     for (Collider* c : rb.GetEntity().GetComponentsInChildren<Collider>(true)) {
-        if (c->owner_ == &rb) c->owner_.Reset();
+        if (c->runtime_.owner == &rb) c->runtime_.owner.Reset();
         ColliderChanged(*c);
     }
     Drop(*o);
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
-    if (c.object_ != nullptr) Drop(*c.object_);
-    if (Rigidbody* owner = c.owner_.Get()) BodyChanged(*owner);
-    c.owner_.Reset();
+    if (c.runtime_.object != nullptr) Drop(*c.runtime_.object);
+    if (Rigidbody* owner = c.runtime_.owner.Get()) BodyChanged(*owner);
+    c.runtime_.owner.Reset();
 }
 
 void PhysicsWorld::Impl::Flush() {
@@ -258,15 +270,15 @@ void PhysicsWorld::Impl::Flush() {
             }
         }
         for (Rigidbody* rb : unique) {
-            if (rb->object_ != nullptr) RebuildBody(*rb);
+            if (rb->runtime_.object != nullptr) RebuildBody(*rb);
         }
     }
 }
 
 void PhysicsWorld::Impl::RefreshCollider(Collider& c) {
-    if (c.object_ != nullptr) Drop(*c.object_);
-    if (Rigidbody* owner = c.owner_.Get()) BodyChanged(*owner);
-    c.owner_.Reset();
+    if (c.runtime_.object != nullptr) Drop(*c.runtime_.object);
+    if (Rigidbody* owner = c.runtime_.owner.Get()) BodyChanged(*owner);
+    c.runtime_.owner.Reset();
     if (!c.IsActiveAndEnabled()) return;
     Rigidbody* attached = c.AttachedRigidbody();
     if (c.IsTrigger() || attached == nullptr) {
@@ -301,12 +313,12 @@ void PhysicsWorld::Impl::MakeColliderObject(Collider& c, Rigidbody* attached) {
     o.object->setCollisionFlags(flags);
     o.object->setWorldTransform(o.PoseFromTransform());
     o.transformVersion = c.GetTransform().Version();
-    c.object_ = &o;
+    c.runtime_.object = &o;
     Insert(o);
 }
 
 void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
-    PhysicsObject& o = *rb.object_;
+    PhysicsObject& o = *rb.runtime_.object;
     btRigidBody& body = *o.Body();
     std::vector<Collider*> found;
     for (Collider* c : rb.GetEntity().GetComponentsInChildren<Collider>()) {
@@ -316,9 +328,9 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     }
     for (const Handle<Collider>& h : o.colliders) {
         Collider* c = h.Get();
-        if (c != nullptr && c->owner_ == &rb &&
+        if (c != nullptr && c->runtime_.owner == &rb &&
             std::find(found.begin(), found.end(), c) == found.end()) {
-            c->owner_.Reset();
+            c->runtime_.owner.Reset();
         }
     }
 
@@ -336,8 +348,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     btVector3 weighted(0, 0, 0);
     btScalar totalVolume = 0;
     for (Collider* c : found) {
-        if (c->object_ != nullptr) Drop(*c->object_);
-        c->owner_ = &rb;
+        if (c->runtime_.object != nullptr) Drop(*c->runtime_.object);
+        c->runtime_.owner = &rb;
         detail::ShapeParts parts = c->BuildShape(AbsScale(c->GetTransform()), true);
         if (!parts.shape) continue;
         const Transform& ct = c->GetTransform();
@@ -382,7 +394,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::ApplySettings(Rigidbody& rb) {
-    PhysicsObject& o = *rb.object_;
+    PhysicsObject& o = *rb.runtime_.object;
     btRigidBody& body = *o.Body();
     const bool wasIn = o.inWorld;
     Extract(o);
@@ -430,6 +442,7 @@ void PhysicsWorld::Impl::PushTransform(PhysicsObject& o) {
     o.transformVersion = version;
     const btTransform pose = o.PoseFromTransform();
     o.object->setWorldTransform(pose);
+    if (o.kind == ObjectKind::Static) rays_.StaticsChanged();
     if (btRigidBody* body = o.Body(); body != nullptr && !body->isKinematicObject()) {
         // A teleport: no sweep from the old pose, velocity kept.
         body->setInterpolationWorldTransform(pose);

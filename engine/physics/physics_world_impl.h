@@ -9,6 +9,7 @@
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_query.h"
 
 namespace eng {
 
@@ -42,11 +43,14 @@ public:
 
     btDiscreteDynamicsWorld& World() { return world_; }
     const std::vector<std::unique_ptr<detail::PhysicsObject>>& Objects() const { return objects_; }
+    detail::RayIndex& Rays() { return rays_; }
 
 private:
     detail::PhysicsObject& Create(detail::ObjectKind kind, Entity& entity);
     void Insert(detail::PhysicsObject& object);
     void Extract(detail::PhysicsObject& object);
+    // Tells the ray queries what to look at again.
+    void ObjectsChanged(const detail::PhysicsObject& object);
     void Drop(detail::PhysicsObject& object);
     void Refile(detail::PhysicsObject& object);
     void RefreshCollider(Collider& collider);
@@ -68,6 +72,7 @@ private:
     std::vector<Handle<Collider>> dirtyColliders_;
     std::vector<Handle<Rigidbody>> dirtyBodies_;
     detail::ContactTracker contacts_;
+    detail::RayIndex rays_;
     uint64_t nextSerial_ = 1;
     Vec3 gravity_{};
 };

@@ -20,22 +20,10 @@ btRigidBody* BodyOf(detail::PhysicsObject* object) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      maxAngularVelocity_(other.maxAngularVelocity_),
-      isKinematic_(other.isKinematic_),
-      useGravity_(other.useGravity_),
-      customCentre_(other.customCentre_),
-      constraints_(other.constraints_),
-      centreOfMass_(other.centreOfMass_) {}
-
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::Apply() {
-    if (object_ != nullptr) PhysicsWorld::Get().Internals().ApplySettings(*this);
+    if (runtime_.object != nullptr) PhysicsWorld::Get().Internals().ApplySettings(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -74,46 +62,46 @@ void Rigidbody::SetConstraints(uint32_t constraints) {
 }
 
 Vec3 Rigidbody::CentreOfMass() const {
-    if (object_ != nullptr) PhysicsWorld::Get().Internals().Flush();
+    if (runtime_.object != nullptr) PhysicsWorld::Get().Internals().Flush();
     return centreOfMass_;
 }
 
 void Rigidbody::SetCentreOfMass(Vec3 local) {
     centreOfMass_ = local;
     customCentre_ = true;
-    if (object_ != nullptr) PhysicsWorld::Get().BodyChanged(*this);
+    if (runtime_.object != nullptr) PhysicsWorld::Get().BodyChanged(*this);
 }
 
 void Rigidbody::ResetCentreOfMass() {
     customCentre_ = false;
-    if (object_ != nullptr) PhysicsWorld::Get().BodyChanged(*this);
+    if (runtime_.object != nullptr) PhysicsWorld::Get().BodyChanged(*this);
 }
 
 Vec3 Rigidbody::WorldCentreOfMass() const {
-    if (object_ == nullptr) return GetTransform().TransformPoint(centreOfMass_);
+    if (runtime_.object == nullptr) return GetTransform().TransformPoint(centreOfMass_);
     PhysicsWorld::Get().Sync();
-    return FromBt(BodyOf(object_)->getCenterOfMassPosition());
+    return FromBt(BodyOf(runtime_.object)->getCenterOfMassPosition());
 }
 
 Vec3 Rigidbody::Velocity() const {
-    const btRigidBody* body = BodyOf(object_);
+    const btRigidBody* body = BodyOf(runtime_.object);
     return body != nullptr ? FromBt(body->getLinearVelocity()) : Vec3{};
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
-    if (btRigidBody* body = BodyOf(object_)) {
+    if (btRigidBody* body = BodyOf(runtime_.object)) {
         body->setLinearVelocity(ToBt(velocity) * body->getLinearFactor());
         body->activate(true);
     }
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-    const btRigidBody* body = BodyOf(object_);
+    const btRigidBody* body = BodyOf(runtime_.object);
     return body != nullptr ? FromBt(body->getAngularVelocity()) : Vec3{};
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
-    if (btRigidBody* body = BodyOf(object_)) {
+    if (btRigidBody* body = BodyOf(runtime_.object)) {
         const Vec3 w = Vec3::ClampMagnitude(radiansPerSecond, maxAngularVelocity_);
         body->setAngularVelocity(ToBt(w) * body->getAngularFactor());
         body->activate(true);
@@ -121,14 +109,14 @@ void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
 }
 
 Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
-    const btRigidBody* body = BodyOf(object_);
+    const btRigidBody* body = BodyOf(runtime_.object);
     if (body == nullptr) return {};
     return FromBt(
         body->getVelocityInLocalPoint(ToBt(worldPoint) - body->getCenterOfMassPosition()));
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    btRigidBody* body = BodyOf(object_);
+    btRigidBody* body = BodyOf(runtime_.object);
     if (body == nullptr || isKinematic_ || force == Vec3::Zero()) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
@@ -153,7 +141,7 @@ void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPosition, ForceMode mode) {
-    btRigidBody* body = BodyOf(object_);
+    btRigidBody* body = BodyOf(runtime_.object);
     if (body == nullptr || isKinematic_ || force == Vec3::Zero()) return;
     const btVector3 arm = ToBt(worldPosition) - body->getCenterOfMassPosition();
     const btVector3 f = ToBt(force);
@@ -175,7 +163,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPosition, ForceMode mod
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-    btRigidBody* body = BodyOf(object_);
+    btRigidBody* body = BodyOf(runtime_.object);
     if (body == nullptr || isKinematic_ || torque == Vec3::Zero()) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -209,19 +197,19 @@ void Rigidbody::MoveRotation(Quat rotation) {
 }
 
 Vec3 Rigidbody::Position() const {
-    const btRigidBody* body = BodyOf(object_);
+    const btRigidBody* body = BodyOf(runtime_.object);
     if (body == nullptr) return GetTransform().Position();
-    return FromBt((body->getWorldTransform() * object_->offset.inverse()).getOrigin());
+    return FromBt((body->getWorldTransform() * runtime_.object->offset.inverse()).getOrigin());
 }
 
 Quat Rigidbody::Rotation() const {
-    const btRigidBody* body = BodyOf(object_);
+    const btRigidBody* body = BodyOf(runtime_.object);
     return body != nullptr ? FromBt(body->getWorldTransform().getRotation())
                            : GetTransform().Rotation();
 }
 
 void Rigidbody::Sleep() {
-    if (btRigidBody* body = BodyOf(object_); body != nullptr && !isKinematic_) {
+    if (btRigidBody* body = BodyOf(runtime_.object); body != nullptr && !isKinematic_) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->setActivationState(ISLAND_SLEEPING);
@@ -229,11 +217,11 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* body = BodyOf(object_)) body->activate(true);
+    if (btRigidBody* body = BodyOf(runtime_.object)) body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
-    const btRigidBody* body = BodyOf(object_);
+    const btRigidBody* body = BodyOf(runtime_.object);
     return body != nullptr && !body->isActive();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec3.h"
 
@@ -45,8 +46,8 @@ enum RigidbodyConstraints : uint32_t {
 class Rigidbody final : public Component {
 public:
     Rigidbody() = default;
-    // Copies the settings; velocities and the Bullet body are not copied.
-    Rigidbody(const Rigidbody& other);
+    // A copy keeps the settings; velocities and the Bullet body are not copied.
+    Rigidbody(const Rigidbody& other) = default;
     ~Rigidbody() override;
 
     float Mass() const { return mass_; }
@@ -118,8 +119,11 @@ private:
     uint32_t constraints_ = kConstraintsNone;
     Vec3 centreOfMass_{};
 
-    // Runtime state, never copied. The world owns the object and clears this when it drops it.
-    detail::PhysicsObject* object_ = nullptr;
+    // The world owns the object and clears this when it drops it.
+    struct Runtime {
+        detail::PhysicsObject* object = nullptr;
+    };
+    NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

@@ -31,23 +31,6 @@ NearFar Unproject(const Camera& camera, Vec2 viewport) {
 
 }  // namespace
 
-Camera::Camera(const Camera& other)
-    : Component(other),
-      depth_(other.depth_),
-      fieldOfView_(other.fieldOfView_),
-      near_(other.near_),
-      far_(other.far_),
-      orthographic_(other.orthographic_),
-      orthographicSize_(other.orthographicSize_),
-      rect_(other.rect_),
-      cullingMask_(other.cullingMask_),
-      clear_(other.clear_),
-      background_(other.background_),
-      target_(other.target_),
-      invertCulling_(other.invertCulling_),
-      viewOverride_(other.viewOverride_),
-      projectionOverride_(other.projectionOverride_) {}
-
 void Camera::OnEnable() {
     RenderSystem::Ensure();
     Registry().Add(*this);
@@ -147,12 +130,12 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 }
 
 void Camera::AddPreCullListener(std::function<void(Camera&)> listener) {
-    preCull_.push_back(std::move(listener));
+    runtime_.preCull.push_back(std::move(listener));
 }
 
 void Camera::RunPreCull() {
-    for (size_t i = 0; i < preCull_.size(); ++i) {
-        const auto listener = preCull_[i];  // a listener may clear the list
+    for (size_t i = 0; i < runtime_.preCull.size(); ++i) {
+        const auto listener = runtime_.preCull[i];  // a listener may clear the list
         listener(*this);
     }
 }

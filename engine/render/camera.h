@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/math/color.h"
 #include "engine/math/mat4.h"
@@ -32,8 +33,6 @@ public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     Camera() = default;
-    // Copies the settings; pre-cull listeners stay with the original.
-    Camera(const Camera& other);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -98,7 +97,7 @@ public:
     // Runs at the render phase of every frame, before the camera is drawn (for cameras that
     // adjust their matrices or culling for the coming draw, like a mirror).
     void AddPreCullListener(std::function<void(Camera&)> listener);
-    void RemoveAllPreCullListeners() { preCull_.clear(); }
+    void RemoveAllPreCullListeners() { runtime_.preCull.clear(); }
     void RunPreCull();
 
     // Enabled renderers on this camera's layers, for the front end to draw.
@@ -132,7 +131,10 @@ private:
     bool invertCulling_ = false;
     std::optional<Mat4> viewOverride_;
     std::optional<Mat4> projectionOverride_;
-    std::vector<std::function<void(Camera&)>> preCull_;
+    struct Runtime {
+        std::vector<std::function<void(Camera&)>> preCull;  // stay with the original
+    };
+    NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

@@ -2,11 +2,6 @@
 
 namespace eng {
 
-MeshFilter::MeshFilter(const MeshFilter& other)
-    : Component(other),
-      shared_(other.shared_),
-      own_(other.own_ != nullptr ? std::make_unique<Mesh>(*other.own_) : nullptr) {}
-
 void MeshFilter::SetSharedMesh(Handle<Mesh> mesh) {
     shared_ = mesh;
     own_.reset();

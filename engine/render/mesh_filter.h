@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/render/mesh.h"
 
@@ -17,8 +18,6 @@ class MeshFilter final : public Component {
 public:
     MeshFilter() = default;
     explicit MeshFilter(Handle<Mesh> mesh) : shared_(mesh) {}
-    // A copy gets its own copy of an owned mesh, so the two never share edits.
-    MeshFilter(const MeshFilter& other);
 
     Mesh* SharedMesh() const { return shared_.Get(); }
     // Drops an owned copy: the filter shows `mesh` again.
@@ -30,7 +29,7 @@ public:
 
 private:
     Handle<Mesh> shared_;
-    std::unique_ptr<Mesh> own_;
+    Owned<Mesh> own_;  // a copy gets its own copy, so the two never share edits
 };
 
 }  // namespace eng

@@ -15,16 +15,7 @@ EnabledList<MeshRenderer>& Registry() {
 
 }  // namespace
 
-MeshRenderer::MeshRenderer(Handle<Material> material) : slots_{material}, own_(1) {}
-
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), slots_(other.slots_), own_(other.own_.size()) {
-    for (size_t i = 0; i < other.own_.size(); ++i) {
-        if (other.own_[i] == nullptr) continue;
-        own_[i] = std::make_unique<Material>(*other.own_[i]);
-        slots_[i] = own_[i].get();
-    }
-}
+MeshRenderer::MeshRenderer(Handle<Material> material) : own_(1), slots_{material} {}
 
 void MeshRenderer::OnEnable() {
     Registry().Add(*this);

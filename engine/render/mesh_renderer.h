@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/render/bounds.h"
 #include "engine/render/material.h"
@@ -22,8 +23,6 @@ class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(Handle<Material> material);
-    // Copies the settings; own material copies are copied again, so the two never share edits.
-    MeshRenderer(const MeshRenderer& other);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -51,8 +50,10 @@ public:
 private:
     void EnsureOwn(size_t slot);
 
+    // Parallel to slots_; null where shared. A copy gets copies of its own, so the two never
+    // share edits; declared first, so the slots copied after point at the copies.
+    std::vector<Owned<Material>> own_;
     std::vector<Handle<Material>> slots_;
-    std::vector<std::unique_ptr<Material>> own_;  // parallel to slots_; null where shared
 };
 
 }  // namespace eng

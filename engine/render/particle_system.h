@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/math/color.h"
 #include "engine/math/vec3.h"
 
@@ -50,8 +51,6 @@ public:
 
     ParticleSystem() = default;
     explicit ParticleSystem(Settings settings) : settings_(settings) {}
-    // Copies the settings; the copy starts with no particles and not playing.
-    ParticleSystem(const ParticleSystem& other);
 
     void Awake() override;
     void Update() override;
@@ -65,11 +64,11 @@ public:
     // Stops emitting; live particles go on until they die unless `clear`.
     void Stop(bool clear = false);
     void Clear();
-    bool IsPlaying() const { return playing_; }
+    bool IsPlaying() const { return runtime_.playing; }
     // Playing or holding live particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    bool IsAlive() const { return runtime_.playing || !runtime_.particles.empty(); }
     // Seconds since Play (wrapping each duration when looping).
-    float Time() const { return time_; }
+    float Time() const { return runtime_.time; }
 
     bool EmissionEnabled() const { return emission_; }
     void SetEmissionEnabled(bool enabled) { emission_ = enabled; }
@@ -77,8 +76,8 @@ public:
     void Emit(int count);
     void Emit(const EmitParams& params, int count);
 
-    std::span<const Particle> Particles() const { return particles_; }
-    int ParticleCount() const { return static_cast<int>(particles_.size()); }
+    std::span<const Particle> Particles() const { return runtime_.particles; }
+    int ParticleCount() const { return static_cast<int>(runtime_.particles.size()); }
 
 private:
     void Simulate(float dt);
@@ -86,11 +85,15 @@ private:
     void Spawn(const EmitParams& params);
 
     Settings settings_;
-    std::vector<Particle> particles_;
-    bool playing_ = false;
     bool emission_ = true;
-    float time_ = 0;
-    float emitCarry_ = 0;  // fraction of a particle owed by the rate
+    // A copy starts with no particles and not playing.
+    struct Runtime {
+        std::vector<Particle> particles;
+        bool playing = false;
+        float time = 0;
+        float emitCarry = 0;  // fraction of a particle owed by the rate
+    };
+    NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

@@ -26,14 +26,32 @@ Settings& Current() {
 
 }  // namespace
 
-Color RenderSettings::AmbientLight() { return Current().ambient; }
-void RenderSettings::SetAmbientLight(Color c) { Current().ambient = c; }
-bool RenderSettings::Fog() { return Current().fog; }
-void RenderSettings::SetFog(bool on) { Current().fog = on; }
-Color RenderSettings::FogColor() { return Current().fogColor; }
-void RenderSettings::SetFogColor(Color c) { Current().fogColor = c; }
-float RenderSettings::FogDensity() { return Current().fogDensity; }
-void RenderSettings::SetFogDensity(float density) { Current().fogDensity = std::max(density, 0.0f); }
-void RenderSettings::ResetToDefaults() { Current() = Settings{}; }
+Color RenderSettings::AmbientLight() {
+    return Current().ambient;
+}
+void RenderSettings::SetAmbientLight(Color c) {
+    Current().ambient = c;
+}
+bool RenderSettings::Fog() {
+    return Current().fog;
+}
+void RenderSettings::SetFog(bool on) {
+    Current().fog = on;
+}
+Color RenderSettings::FogColor() {
+    return Current().fogColor;
+}
+void RenderSettings::SetFogColor(Color c) {
+    Current().fogColor = c;
+}
+float RenderSettings::FogDensity() {
+    return Current().fogDensity;
+}
+void RenderSettings::SetFogDensity(float density) {
+    Current().fogDensity = std::max(density, 0.0f);
+}
+void RenderSettings::ResetToDefaults() {
+    Current() = Settings{};
+}
 
 }  // namespace eng

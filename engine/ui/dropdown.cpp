@@ -64,12 +64,12 @@ void Dropdown::RefreshShownValue() {
 void Dropdown::Show() {
     if (options_.empty()) return;
     if (Dropdown* other = Open(); other != nullptr && other != this) other->Hide();
-    expanded_ = true;
+    runtime_.expanded = true;
     OpenList() = this;
 }
 
 void Dropdown::Hide() {
-    expanded_ = false;
+    runtime_.expanded = false;
     if (OpenList() == this) OpenList().Reset();
 }
 
@@ -84,7 +84,7 @@ Rect Dropdown::OptionRect(int index) const {
 }
 
 int Dropdown::OptionAt(Vec2 screen) const {
-    if (!expanded_) return -1;
+    if (!runtime_.expanded) return -1;
     for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
         if (OptionRect(i).Contains(screen)) return i;
     }
@@ -92,7 +92,7 @@ int Dropdown::OptionAt(Vec2 screen) const {
 }
 
 void Dropdown::OnPointerClick(const PointerEvent&) {
-    expanded_ ? Hide() : Show();
+    runtime_.expanded ? Hide() : Show();
 }
 
 void Dropdown::OnDisable() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/math/rect.h"
 #include "engine/ui/selectable.h"
@@ -35,7 +36,7 @@ public:
     // Writes the chosen option into the caption.
     void RefreshShownValue();
 
-    bool IsExpanded() const { return expanded_; }
+    bool IsExpanded() const { return runtime_.expanded; }
     // Opening one list closes any other.
     void Show();
     void Hide();
@@ -57,9 +58,13 @@ private:
 
     std::vector<std::string> options_;
     int value_ = 0;
-    bool expanded_ = false;
     Handle<Text> caption_;
     UiEvent<int> onValueChanged_;
+    // A copy starts closed.
+    struct Runtime {
+        bool expanded = false;
+    };
+    NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

@@ -38,14 +38,14 @@ void InputField::SetTextComponent(Handle<Text> text) {
 }
 
 void InputField::Type(std::string_view typed) {
-    if (!focused_ || typed.empty()) return;
+    if (!runtime_.focused || typed.empty()) return;
     const size_t before = text_.size();
     SetText(text_ + std::string(typed));
     if (text_.size() != before) onValueChanged_.Invoke(text_);
 }
 
 void InputField::Backspace() {
-    if (!focused_ || text_.empty()) return;
+    if (!runtime_.focused || text_.empty()) return;
     size_t end = text_.size() - 1;
     while (end > 0 && IsContinuationByte(text_[end]))
         --end;
@@ -55,8 +55,8 @@ void InputField::Backspace() {
 }
 
 void InputField::OnDeselect() {
-    if (!focused_) return;
-    focused_ = false;
+    if (!runtime_.focused) return;
+    runtime_.focused = false;
     onEndEdit_.Invoke(text_);
 }
 

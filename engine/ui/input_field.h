@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -29,14 +30,14 @@ public:
     Text* TextComponent() const { return textComponent_.Get(); }
     void SetTextComponent(Handle<Text> text);
 
-    bool IsFocused() const { return focused_; }
+    bool IsFocused() const { return runtime_.focused; }
 
     // Editing by the user; ignored while not focused.
     void Type(std::string_view typed);
     void Backspace();
 
     bool TakesFocus() const override { return true; }
-    void OnSelect() override { focused_ = true; }
+    void OnSelect() override { runtime_.focused = true; }
     void OnDeselect() override;
 
 private:
@@ -44,10 +45,14 @@ private:
 
     std::string text_;
     int characterLimit_ = 0;
-    bool focused_ = false;
     Handle<Text> textComponent_;
     UiEvent<const std::string&> onValueChanged_;
     UiEvent<const std::string&> onEndEdit_;
+    // A copy starts without the focus.
+    struct Runtime {
+        bool focused = false;
+    };
+    NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

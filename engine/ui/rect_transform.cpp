@@ -125,14 +125,14 @@ const RectTransform::Placement& RectTransform::Current() const {
     const uint64_t epoch = LayoutEpoch();
     const uint64_t transformVersion = GetTransform().Version();
     const uint64_t displayVersion = Display::Version();
-    if (epoch != cachedEpoch_ || transformVersion != cachedTransformVersion_ ||
-        displayVersion != cachedDisplayVersion_) {
-        cached_ = Compute();
-        cachedEpoch_ = epoch;
-        cachedTransformVersion_ = transformVersion;
-        cachedDisplayVersion_ = displayVersion;
+    if (epoch != runtime_.cachedEpoch || transformVersion != runtime_.cachedTransformVersion ||
+        displayVersion != runtime_.cachedDisplayVersion) {
+        runtime_.cached = Compute();
+        runtime_.cachedEpoch = epoch;
+        runtime_.cachedTransformVersion = transformVersion;
+        runtime_.cachedDisplayVersion = displayVersion;
     }
-    return cached_;
+    return runtime_.cached;
 }
 
 Vec2 RectTransform::Size() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/math/rect.h"
 #include "engine/math/vec2.h"
 
@@ -69,10 +70,14 @@ private:
     Vec2 anchoredPosition_{};
     Vec2 sizeDelta_{100, 100};
 
-    mutable Placement cached_{};
-    mutable uint64_t cachedEpoch_ = 0;
-    mutable uint64_t cachedTransformVersion_ = 0;
-    mutable uint64_t cachedDisplayVersion_ = 0;
+    // The last placement and what it was worked out from; a copy works out its own.
+    struct Runtime {
+        Placement cached{};
+        uint64_t cachedEpoch = 0;
+        uint64_t cachedTransformVersion = 0;
+        uint64_t cachedDisplayVersion = 0;
+    };
+    mutable NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

@@ -21,15 +21,15 @@ void Text::SetFont(std::string font) {
 }
 
 const std::vector<TextSpan>& Text::Spans() const {
-    if (spansVersion_ == Version()) return spans_;
+    if (runtime_.spansVersion == Version()) return runtime_.spans;
     if (richText_) {
-        ParseRichText(text_, GetColor(), spans_);
+        ParseRichText(text_, GetColor(), runtime_.spans);
     } else {
-        spans_.resize(text_.empty() ? 0 : 1);
-        if (!text_.empty()) spans_.front() = TextSpan{text_, GetColor()};
+        runtime_.spans.resize(text_.empty() ? 0 : 1);
+        if (!text_.empty()) runtime_.spans.front() = TextSpan{text_, GetColor()};
     }
-    spansVersion_ = Version();
-    return spans_;
+    runtime_.spansVersion = Version();
+    return runtime_.spans;
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/copy_policy.h"
 #include "engine/render/text_anchor.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
@@ -39,8 +40,12 @@ private:
     bool richText_ = true;
     std::string font_ = "DejaVuSans";
 
-    mutable std::vector<TextSpan> spans_;
-    mutable uint64_t spansVersion_ = ~uint64_t{0};
+    // The spans of the text, worked out on first use after a change; a copy works out its own.
+    struct Runtime {
+        std::vector<TextSpan> spans;
+        uint64_t spansVersion = ~uint64_t{0};
+    };
+    mutable NotCopied<Runtime> runtime_;
 };
 
 }  // namespace eng

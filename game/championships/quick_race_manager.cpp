@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
+#include "game/championships/teams_championship_manager.h"
 #include "game/common/race_keys.h"
 #include "game/common/shuffle.h"
 
@@ -54,6 +55,13 @@ void QuickRaceManager::Start() {
 void QuickRaceManager::ShuffleDrivers() {
     ShuffleRacers(team1);
     ShuffleRacers(team2);
+}
+
+void QuickRaceManager::AllocateTeamsPoints() const {
+    TeamsChampionshipManager* championship = TeamsChampionshipManager::Current();
+    if (championship == nullptr) return;
+    championship->playersTeamPointsForRound = team1Points;
+    championship->opponentTeamPointsForRound = team2Points;
 }
 
 QuickRaceManager& CreateQuickRace(const TeamsDrivers& playerTeam,

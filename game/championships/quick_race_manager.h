@@ -34,6 +34,8 @@ public:
 
     // Shuffles both copies' racers; their order decides who goes to which grid slot.
     void ShuffleDrivers();
+    // Hands both teams' points to a running teams championship; does nothing without one.
+    void AllocateTeamsPoints() const;
 
 private:
     std::unique_ptr<TeamsDrivers> team1Copy_;

@@ -13,6 +13,7 @@ struct Installs {
     AiDriverControl::Factory driver;
     PlayerInputControl::Factory input;
     ChampionshipOpponents::Source championship;
+    PauseKey::Source pauseKey;
 };
 
 Installs& State() {
@@ -56,6 +57,15 @@ void ChampionshipOpponents::SetSource(Source source) {
 std::optional<ChampionshipOpponents> ChampionshipOpponents::Current() {
     const auto& source = State().championship;
     return source ? source() : std::nullopt;
+}
+
+void PauseKey::SetSource(Source source) {
+    State().pauseKey = std::move(source);
+}
+
+bool PauseKey::WentDown() {
+    const auto& source = State().pauseKey;
+    return source && source();
 }
 
 }  // namespace Vrek

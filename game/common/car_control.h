@@ -58,6 +58,15 @@ struct ChampionshipOpponents {
     static std::optional<ChampionshipOpponents> Current();
 };
 
+// The pause key of the race's input bindings, which the race reads every frame. The input manager
+// installs the reading while it runs.
+struct PauseKey {
+    using Source = std::function<bool()>;
+    static void SetSource(Source source);
+    // True in the frame the key went down; false without input bindings.
+    static bool WentDown();
+};
+
 // The camera controls of the input device in use, read by the race cameras. The input manager
 // derives from this; a device without camera controls gives none.
 class CameraControlSource : public eng::Component {

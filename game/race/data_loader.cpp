@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
+#include "game/championships/quick_race_manager.h"
 #include "game/common/race_keys.h"
 #include "game/race/race_manager.h"
 
@@ -18,17 +19,34 @@ constexpr int kMaxOpponents = 99;
 
 // The stored car name becomes a resource path only when it is one plain name of a registered
 // car; otherwise the scene's own player car stays.
+bool NamesCar(const std::string& name, const std::string& folder) {
+    return eng::Assets::IsSafePathPart(name) && eng::Assets::HasTemplate(folder + name);
+}
+
+// The player's version of the first car of the player's team that has one; empty without a
+// two-team context.
+std::string TeamCarOfPlayer(const std::string& folder) {
+    const QuickRaceManager* context = QuickRaceManager::Current();
+    const TeamsDrivers* team = context != nullptr ? context->team1.Get() : nullptr;
+    if (team == nullptr) return {};
+    for (const TeamsChampionshipRacer& racer : team->teamschampionshipRacers) {
+        if (racer.vehicle && NamesCar(racer.vehicle->Name(), folder)) return racer.vehicle->Name();
+    }
+    return {};
+}
+
 void LoadPlayerCar(RaceManager& race, const std::string& folder) {
     const std::string stored = eng::PlayerPrefs::GetString(Keys::kPlayerVehicle);
-    const std::string path = folder + stored;
-    if (!eng::Assets::IsSafePathPart(stored) || !eng::Assets::HasTemplate(path)) {
+    std::string name = stored;
+    if (!NamesCar(stored, folder)) {
+        // The player still drives for his own team, so the car carries its code.
+        name = TeamCarOfPlayer(folder);
         eng::Log::Error(fmt::format(
-            "Stored player vehicle '{}' names no car template under '{}'; racing the scene's "
-            "player car",
-            stored, folder));
-        return;
+            "Stored player vehicle '{}' names no car template under '{}'; racing {}", stored,
+            folder, name.empty() ? "the scene's player car" : "the team's car '" + name + "'"));
+        if (name.empty()) return;
     }
-    race.playerCar = eng::Assets::LoadTemplate(path);
+    race.playerCar = eng::Assets::LoadTemplate(folder + name);
 }
 
 }  // namespace

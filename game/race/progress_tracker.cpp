@@ -24,13 +24,6 @@ float RoundToHundredths(float percent) {
 
 }  // namespace
 
-ProgressTracker::ProgressTracker(const ProgressTracker& other)
-    : eng::Component(other),
-      lookAheadForTargetOffset(other.lookAheadForTargetOffset),
-      lookAheadForTargetFactor(other.lookAheadForTargetFactor),
-      lookAheadForSpeedOffset(other.lookAheadForSpeedOffset),
-      lookAheadForSpeedFactor(other.lookAheadForSpeedFactor) {}
-
 void ProgressTracker::Awake() {
     target = &eng::Entity::Create("pt").GetTransform();
     circuit = eng::Entity::FindObjectOfType<WaypointCircuit>();

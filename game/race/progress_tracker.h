@@ -15,8 +15,6 @@ class Statistics;
 class ProgressTracker : public eng::Component {
 public:
     ProgressTracker() = default;
-    // Copies the settings; the copy makes its own look-ahead point when it wakes.
-    ProgressTracker(const ProgressTracker& other);
 
     eng::Handle<WaypointCircuit> circuit;
     float lookAheadForTargetOffset = 20;

@@ -3,12 +3,10 @@
 #include "game/common/setup_hooks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
-#include <fmt/core.h>
-
 #include "engine/core/log.h"
-#include "engine/math/format.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
 #include "game/championships/quick_race_manager.h"
@@ -146,16 +144,26 @@ void RaceManager::LoadAchievementProgress() {
 }
 
 std::string RaceManager::FormatTime(float seconds) {
-    // Whole units are truncated, as the lap timers have always shown them. A time past any
-    // real race (or not a number) is held to a range the integer conversions can take.
+    // Whole units are truncated, as the lap timers have always shown them. A count-down timer
+    // that ran out shows 0, never a negative time; a time past any real race (or not a number)
+    // is held to a range the integer conversions can take.
     constexpr float kLongest = 1e9f;
     if (!std::isfinite(seconds)) seconds = 0;
-    seconds = std::clamp(seconds, -kLongest, kLongest);
+    seconds = std::clamp(seconds, 0.0f, kLongest);
     const auto minutes = static_cast<long long>(std::floor(seconds / 60.0f));
-    const auto wholeSeconds = static_cast<long long>(seconds) % 60;
-    const auto hundredths = static_cast<long long>(seconds * 100.0f) % 100;
-    return fmt::format("{}:{}:{}", eng::PadInt(minutes, 2), eng::PadInt(wholeSeconds, 2),
-                       eng::PadInt(hundredths, 2));
+    const auto wholeSeconds = static_cast<int>(static_cast<long long>(seconds) % 60);
+    const auto hundredths = static_cast<int>(static_cast<long long>(seconds * 100.0f) % 100);
+    // Every car's timers are written every frame: digits by hand, no formatting machinery.
+    char text[24];
+    char* end = text;
+    if (minutes < 10) *end++ = '0';
+    end = std::to_chars(end, text + sizeof(text), minutes).ptr;
+    for (const int part : {wholeSeconds, hundredths}) {
+        *end++ = ':';
+        *end++ = static_cast<char>('0' + part / 10);
+        *end++ = static_cast<char>('0' + part % 10);
+    }
+    return std::string(text, end);
 }
 
 }  // namespace Vrek

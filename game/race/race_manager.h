@@ -11,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
+#include "engine/render/material.h"
 #include "game/common/car_control.h"
 #include "game/race/race_types.h"
 
@@ -18,6 +19,7 @@ namespace Vrek {
 
 class Statistics;
 class QuickRaceManager;
+class TeamsDrivers;
 
 // The hub of one race in a track scene: the race's definition, the hand-off from the menus, the
 // race state and the flags the HUD, the AI and the cars read every frame. One class across
@@ -85,6 +87,10 @@ public:
     bool playerPole = true;
     eng::Handle<eng::TextAsset> opponentNames;
     std::string playerName = "You";
+    // The ghost car's look: `ghostMaterial` on every slot, or else `ghostShader` (a shader name;
+    // empty takes the transparent default) at `ghostAlpha`.
+    std::string ghostShader;
+    eng::Handle<eng::Material> ghostMaterial;
     eng::Handle<PlayerInputControl> playersVehicleInput;
     bool startCountdown = false;
     bool continueAfterFinish = true;
@@ -133,6 +139,7 @@ public:
     // Definition and hand-off (race_manager.cpp).
     void Awake() override;
     void Start() override;
+    void Update() override;
     void SwitchRaceState(RaceState state);
     void LoadAchievementProgress();
     // The set-up each race type makes before the first frame.
@@ -163,17 +170,40 @@ public:
     static eng::Routine WaitForRealSeconds(float seconds);
 
     // Stoppages and knock-outs (race_manager_stoppages.cpp).
+    // Stops the race under red lights; ignored while a stoppage is pending or under red.
     void RedLightsStart();
+    bool StoppagePending() const { return stoppage_.IsValid() && !stoppage_.IsDone(); }
     void KnockoutRacer(Statistics& racer);
+    // Tows a stranded car to the next infield point at once, turned like `node` (its heading
+    // when there is none). A car is towed once; nothing before the start.
     void RespawnRacer(eng::Transform& racer, const eng::Transform* node, float ignoreCollisionTime);
+    // Tows a knocked-out car to the infield 2.5 s later, upright along its heading.
+    void EndRaceSpawn(eng::Transform& racer);
+    void CalculateEliminationTime();
+    void AllOpponentsEliminated();
+    // The last-ranked car that is still racing; null when there is none.
     Statistics* GetLastPlace() const;
+    // The layer of every object below `root`, at any depth; `root` keeps its own.
+    static void ChangeLayer(eng::Transform& root, std::string_view layerName);
+    static void DisableRacerInput(const eng::Entity& racer);
+    void CreateGhostVehicle(const eng::Entity& racer);
+    void ChangeMaterial(eng::Entity& root) const;
 
-    // Finish (race_manager_finish.cpp).
+    // Pause, retire and finish (race_manager_finish.cpp).
+    void PauseRace();
+    void RetireFromRace();
+    // The end of the player's race; runs once.
     void EndRace(int rank);
+    void AutoStartReplay();
+    void CalculateRaceRewards(int position);
 
     // Standings and points (race_manager_points.cpp).
     void SetRankForChampionshipRacer(std::string_view name, int rank);
     void UpdateChampionshipList();
+    // Places the cars still running behind the last real finisher and scores both teams; runs
+    // once per race.
+    void SimulateFinishingPositions();
+    void ShowTeamsChampsPointsForRace();
     void ShowWinningTeam();
 
 private:
@@ -189,6 +219,7 @@ private:
     eng::Transform* TakeInfieldPoint();
     std::string DrawRacerName();
     void PrepareAiCar(eng::Entity& car);
+    void MakeRacerNamesUnique();
     void AttachMarker(const eng::Handle<eng::Entity>& markerTemplate, eng::Transform& car);
 
     void ApplyDerbyPaths();
@@ -199,6 +230,34 @@ private:
     void Go();
 
     bool countdownBegun_ = false;
+
+    // Stoppage helpers (race_manager_stoppages.cpp).
+    eng::Routine Stoppage();
+    eng::Routine RedLightsDelay();
+    eng::Routine RedLightsPhase();
+    eng::Routine GreenLightsPhase();
+    // A stoppage changes the state only of a race that runs.
+    void SwitchStoppageState(RaceState state);
+    void HoldPlayer(bool hold) const;
+    eng::Routine TowAfterKnockout(eng::Handle<eng::Transform> racer);
+    void PlaceInfield(eng::Transform& racer, const eng::Quat& rotation);
+    void RunEliminationTimer();
+    int CarsStillRacing() const;
+
+    // Finish helpers (race_manager_finish.cpp).
+    void Resume();
+    void Pause();
+    static void RestoreVolume();
+    eng::Routine EndRaceRoutine();
+    void CountRaceWin(int rank);
+
+    // Points helpers (race_manager_points.cpp).
+    void ShowTeamWin(const TeamsDrivers& team) const;
+    void CountTeamWin();
+
+    eng::RoutineRef stoppage_;
+    eng::RoutineRef greenFlag_;
+    eng::RoutineRef resumeCountdown_;
 };
 
 }  // namespace Vrek

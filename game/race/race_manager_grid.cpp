@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include <fmt/core.h>
 
@@ -67,8 +68,18 @@ int RaceManager::SetValue(int value, int limit) {
 }
 
 const std::array<int, 4>& RaceManager::PlayerGridSet() {
-    const auto& set = playerPole ? grids1 : grids2;
-    playerStartRank = set[3];
+    auto& set = playerPole ? grids1 : grids2;
+    // On a grid too short for the player's slot he swaps with the team-mate on the furthest
+    // slot the grid has, who is left out in his place.
+    const int count = static_cast<int>(spawnpoints.size());
+    if (set[kTeamMateSlots] >= count) {
+        int best = -1;
+        for (int k = 0; k < kTeamMateSlots; ++k) {
+            if (set[k] < count && (best < 0 || set[k] > set[best])) best = k;
+        }
+        if (best >= 0) std::swap(set[best], set[kTeamMateSlots]);
+    }
+    playerStartRank = set[kTeamMateSlots];
     return set;
 }
 
@@ -82,18 +93,13 @@ void RaceManager::RandomiseTeamsGrids() {
 }
 
 eng::Transform* RaceManager::SpawnPointAt(int index) {
+    // Each grid slot is its own spawn point, so no two cars ever stand on one.
     const int count = static_cast<int>(spawnpoints.size());
-    if (count == 0) {
-        eng::Log::Warning(
-            fmt::format("No spawn points for grid slot {}; the car is left out", index));
-        return nullptr;
-    }
     if (index < 0 || index >= count) {
-        const int wrapped = ((index % count) + count) % count;
         eng::Log::Warning(fmt::format(
-            "Grid slot {} is past the {} spawn points of this track; using spawn point {}", index,
-            count, wrapped));
-        index = wrapped;
+            "Grid slot {} is past the {} spawn points of this track; the car is left out", index,
+            count));
+        return nullptr;
     }
     return spawnpoints[index].Get();
 }
@@ -251,6 +257,24 @@ void RaceManager::SetRacerPreferences() {
             continue;
         }
         PrepareAiCar(car);
+    }
+    MakeRacerNamesUnique();
+}
+
+void RaceManager::MakeRacerNamesUnique() {
+    // The championship records and knock-outs follow cars by name, so no two cars may share one:
+    // a name already carried gets a number.
+    std::vector<Statistics*> cars = eng::Entity::FindObjectsOfType<Statistics>();
+    std::stable_partition(cars.begin(), cars.end(),
+                          [](const Statistics* car) { return car->CompareTag(kPlayerTag); });
+    std::set<std::string> taken;
+    for (Statistics* car : cars) {
+        std::string& name = car->racerDetails.racerName;
+        std::string unique = name;
+        for (int n = 2; taken.contains(unique); ++n)
+            unique = fmt::format("{} {}", name, n);
+        name = unique;
+        taken.insert(std::move(unique));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/math/format.h"
 #include "engine/storage/player_prefs.h"
+#include "game/championships/teams_championship_manager.h"
 #include "game/common/pref_keys.h"
 #include "game/common/setup_hooks.h"
 #include "game/race/race_manager.h"
@@ -181,7 +182,10 @@ void RaceUI::UpdateUIPanels() {
     if (retireButton) retireButton->SetInteractable(race->raceStarted);
     if (retireButtonText)
         retireButtonText->SetColor(race->raceStarted ? kEnabledText : kDisabledText);
-    if (restartButtonText) restartButtonText->SetColor(kEnabledText);
+    // Restarts are not offered inside a teams championship.
+    if (restartButtonText)
+        restartButtonText->SetColor(TeamsChampionshipManager::instance ? kDisabledText
+                                                                       : kEnabledText);
 }
 
 void RaceUI::RefreshInRaceStandings() {
@@ -222,13 +226,24 @@ void RaceUI::EngineLightOnOff() {
         racingUI.engineLightImage->SetEnabled(!racingUI.engineLightImage->IsEnabled());
 }
 
-void RaceUI::SetRewardText(int, std::string_view, std::string_view) {}
+void RaceUI::SetRewardText(std::string_view, std::string_view, std::string_view) {}
 
 void RaceUI::StartCountDown(float time) {
     // Only the grid waits for this press; the countdown itself refuses to run twice.
     RaceManager* race = RaceManager::instance.Get();
     if (race == nullptr || race->_raceState != RaceState::StartingGrid) return;
     StartRoutine(race->Countdown(time));
+}
+
+void RaceUI::PauseResume() {
+    if (RaceManager* race = RaceManager::instance.Get()) race->PauseRace();
+}
+
+void RaceUI::RetireFromRaceUI() {
+    // Set first, so the panels the retirement switches to already leave the controls hidden.
+    playerRetired = true;
+    if (RaceManager* race = RaceManager::instance.Get()) race->RetireFromRace();
+    SetActive(controlUIPanel, false);
 }
 
 void RaceUI::CarSetups() {

@@ -180,9 +180,14 @@ public:
     void SetFailRace(std::string_view title, std::string_view reason);
     void EngineLightOnOff();
     // Race rewards are recorded by the race but never shown on the HUD.
-    void SetRewardText(int currency, std::string_view vehicleUnlock, std::string_view trackUnlock);
+    void SetRewardText(std::string_view currency, std::string_view vehicleUnlock,
+                       std::string_view trackUnlock);
     // Starts the race's countdown from the grid panel's start control, as a routine of the HUD.
     void StartCountDown(float time);
+    // The pause controls: pause, or resume a paused race.
+    void PauseResume();
+    // The player gives up this race; the driving controls stay hidden from now on.
+    void RetireFromRaceUI();
     void CarSetups();
     void ExitCarSetups();
     void ShowStartingGrid();
@@ -211,6 +216,19 @@ public:
     // False (and a logged error) when no scene of that name is registered.
     static bool CanLoadScene(std::string_view scene);
 
+    // Results and the race-end controls (race_ui_results.cpp). Once one of Restart, Exit and
+    // ChampionshipContinue has issued a scene change, the others do nothing.
+    void ShowRaceResults();
+    void Restart();
+    void RestartsNotAllowed();
+    void CloseNoRestartsPanel();
+    void Exit();
+    void ChampionshipContinue();
+    void WatchReplay();
+    void SimulateRaceFinish();
+    // The team name the results table shows for a team code; empty for a code it does not know.
+    static std::string_view TeamName(std::string_view trackCode);
+
 private:
     void FindPlayer();
     void ClearTexts();
@@ -218,7 +236,13 @@ private:
     void ShowStandingsByOption();
     eng::Routine DriftRaceInfo(std::string info, eng::Color c);
 
+    // Results helpers (race_ui_results.cpp).
+    void FillResultsRow(const RacerInfoUI& row, const Statistics& car, int rankerIndex) const;
+    bool LeaveFor(const std::string& scene);
+    eng::Routine ExitAfterFade();
+
     eng::RoutineRef driftMessage_;
+    bool leavingScene_ = false;
 };
 
 }  // namespace Vrek

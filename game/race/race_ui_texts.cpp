@@ -128,9 +128,10 @@ void RaceUI::UpdateRaceStateTexts() {
         case RaceState::RedLights:
             UpdateFlags(false);
             break;
-        // Complete: the results table belongs to the post-race panel; the drift results need a
-        // drift scoring component, which this game's cars do not carry.
+        // The drift results need a drift scoring component, which this game's cars do not carry.
         case RaceState::Complete:
+            if (race->_raceType != RaceType::Drift) ShowRaceResults();
+            break;
         case RaceState::Paused:
         case RaceState::UnPausing:
         case RaceState::KnockedOut:

@@ -63,6 +63,8 @@ public:
     bool infiniteLaps = false;
     float speedRecord = 0;
     bool retired = false;
+    // Towed to the infield: a car is towed once.
+    bool towed = false;
     bool onGrass = false;
     int interval = 10;
     bool lapTrigger = false;

@@ -25,9 +25,6 @@ WaypointCircuit::WaypointCircuit(std::vector<eng::Handle<eng::Transform>> nodes)
     waypointList.items = std::move(nodes);
 }
 
-WaypointCircuit::WaypointCircuit(const WaypointCircuit& other)
-    : eng::Component(other), waypointList(other.waypointList) {}
-
 void WaypointCircuit::Awake() {
     waypointList.circuit = this;
     CachePositionsAndDistances();
@@ -36,10 +33,10 @@ void WaypointCircuit::Awake() {
 void WaypointCircuit::CachePositionsAndDistances() {
     const auto& nodes = waypointList.items;
     const int n = static_cast<int>(nodes.size());
-    numPoints_ = n;
-    length_ = 0;
-    points_.clear();
-    distances_.clear();
+    runtime_.numPoints = n;
+    runtime_.length = 0;
+    runtime_.points.clear();
+    runtime_.distances.clear();
     if (n < 2) {
         eng::Log::Error("A race path needs at least two nodes");
         return;
@@ -48,34 +45,37 @@ void WaypointCircuit::CachePositionsAndDistances() {
     for (int i = 0; i <= n; ++i) {
         const eng::Transform* node = nodes[i % n].Get();
         const eng::Transform* next = nodes[(i + 1) % n].Get();
-        points_.push_back(node != nullptr ? node->Position() : eng::Vec3{});
-        distances_.push_back(accumulated);
+        runtime_.points.push_back(node != nullptr ? node->Position() : eng::Vec3{});
+        runtime_.distances.push_back(accumulated);
         if (node != nullptr && next != nullptr)
             accumulated += eng::Vec3::Distance(node->Position(), next->Position());
     }
 }
 
 float WaypointCircuit::Length() {
-    if (length_ == 0 && !distances_.empty()) length_ = distances_.back();
-    return length_;
+    if (runtime_.length == 0 && !runtime_.distances.empty())
+        runtime_.length = runtime_.distances.back();
+    return runtime_.length;
 }
 
 eng::Vec3 WaypointCircuit::GetRoutePosition(float distance) {
     const float length = Length();
-    if (points_.empty()) return {};
-    if (length <= 0) return points_.front();
-    const int n = numPoints_;
+    if (runtime_.points.empty()) return {};
+    if (length <= 0) return runtime_.points.front();
+    const int n = runtime_.numPoints;
     distance = std::clamp(distance - std::floor(distance / length) * length, 0.0f, length);
     int point = 0;
-    while (point < n && distances_[point] < distance)
+    while (point < n && runtime_.distances[point] < distance)
         ++point;
     const int p1n = (point - 1 + n) % n;
     const int p2n = point % n;
     const int p0n = (point - 2 + n) % n;
     const int p3n = (point + 1) % n;
-    const float span = distances_[point] - distances_[p1n];
-    const float t = span == 0 ? 0.0f : std::clamp((distance - distances_[p1n]) / span, 0.0f, 1.0f);
-    return CatmullRom(points_[p0n], points_[p1n], points_[p2n], points_[p3n], t);
+    const float span = runtime_.distances[point] - runtime_.distances[p1n];
+    const float t =
+        span == 0 ? 0.0f : std::clamp((distance - runtime_.distances[p1n]) / span, 0.0f, 1.0f);
+    return CatmullRom(runtime_.points[p0n], runtime_.points[p1n], runtime_.points[p2n],
+                      runtime_.points[p3n], t);
 }
 
 WaypointCircuit::RoutePoint WaypointCircuit::GetRoutePoint(float distance) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec3.h"
@@ -24,7 +25,6 @@ public:
 
     WaypointCircuit() = default;
     explicit WaypointCircuit(std::vector<eng::Handle<eng::Transform>> nodes);
-    WaypointCircuit(const WaypointCircuit& other);
 
     WaypointList waypointList;
 
@@ -34,16 +34,20 @@ public:
     void CachePositionsAndDistances();
 
     const std::vector<eng::Handle<eng::Transform>>& Waypoints() const { return waypointList.items; }
-    int NumPoints() const { return numPoints_; }
+    int NumPoints() const { return runtime_.numPoints; }
     float Length();
     RoutePoint GetRoutePoint(float distance);
     eng::Vec3 GetRoutePosition(float distance);
 
 private:
-    std::vector<float> distances_;
-    std::vector<eng::Vec3> points_;
-    int numPoints_ = 0;
-    float length_ = 0;
+    // Worked out from the nodes when the circuit wakes.
+    struct Runtime {
+        std::vector<float> distances;
+        std::vector<eng::Vec3> points;
+        int numPoints = 0;
+        float length = 0;
+    };
+    eng::NotCopied<Runtime> runtime_;
 };
 
 }  // namespace Vrek

@@ -5,17 +5,6 @@
 #include "engine/platform/screen.h"
 #include "game/shell/native_screen_resolution.h"
 
-namespace {
-
-// A phone always fills its screen; on a desktop the window keeps the mode the player gave it.
-bool FullScreen() {
-    const eng::RuntimePlatform platform = eng::Application::Platform();
-    return platform == eng::RuntimePlatform::Android || platform == eng::RuntimePlatform::IOS ||
-           eng::Screen::FullScreen();
-}
-
-}  // namespace
-
 void ScreenResolutionSetting::Start() {
     qualityLevel = eng::QualitySettings::GetQualityLevel();
     size = Qel::NativeScreenResolution::NativeSize();
@@ -25,7 +14,13 @@ void ScreenResolutionSetting::Start() {
 
 void ScreenResolutionSetting::SetResolution(float f) {
     eng::Screen::SetResolution(static_cast<int>(size.x * f), static_cast<int>(size.y * f),
-                               FullScreen());
+                               FullScreenMode());
+}
+
+bool ScreenResolutionSetting::FullScreenMode() {
+    const eng::RuntimePlatform platform = eng::Application::Platform();
+    return platform == eng::RuntimePlatform::Android || platform == eng::RuntimePlatform::IOS ||
+           eng::Screen::FullScreen();
 }
 
 float ScreenResolutionSetting::FractionFor(int level, float current) {

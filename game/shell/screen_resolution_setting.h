@@ -17,4 +17,7 @@ public:
 
     // The fraction for a quality level, or `current` for levels above 2.
     static float FractionFor(int level, float current);
+    // Whether a resolution change fills the screen: a phone always does; on a desktop the window
+    // keeps the mode the player gave it.
+    static bool FullScreenMode();
 };

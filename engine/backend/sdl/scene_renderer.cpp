@@ -22,15 +22,10 @@ namespace {
 
 constexpr int kSpriteSize = 32;
 
-bool IsTransparent(const Material& material) {
-    const std::string& shader = material.Shader();
-    return shader.find("Transparent") != std::string::npos ||
-           shader.find("Fade") != std::string::npos ||
-           shader.find("Particles") != std::string::npos;
-}
-
-bool IsUnlit(const Material& material) {
-    return material.Shader().find("Unlit") != std::string::npos;
+// Renderers without a material draw with the default one.
+const MaterialLook& DefaultLook() {
+    static const MaterialLook look = MaterialLook::Of(Material());
+    return look;
 }
 
 // A soft round puff, so particles read as smoke and flame instead of squares.
@@ -121,6 +116,15 @@ bool SceneRenderer::Build() {
               p.Location("uFog"),
               p.Location("uFogColor"),
               p.Location("uFogDensity")};
+    skyAt_ = {sky_->Location("uInverseViewProjection"), sky_->Location("uZenith"),
+              sky_->Location("uHorizon"), sky_->Location("uGround")};
+    quadAt_ = {quad_->Location("uViewProjection"),
+               quad_->Location("uTexture"),
+               quad_->Location("uAlphaOnly"),
+               quad_->Location("uCameraPosition"),
+               quad_->Location("uFog"),
+               quad_->Location("uFogColor"),
+               quad_->Location("uFogDensity")};
     glGenVertexArrays(1, &emptyVao_);
     quads_ = std::make_unique<QuadBatch>();
     particleSprite_ = MakeParticleSprite();
@@ -144,6 +148,7 @@ void SceneRenderer::Draw(int screenWidth, int screenHeight, WorldFont font) {
     glViewport(0, 0, screenWidth, screenHeight);
     meshes_.Collect();
     textures_.Collect();
+    looks_.Collect();
 }
 
 void SceneRenderer::DrawCamera(Camera& camera, WorldFont font) {
@@ -180,10 +185,10 @@ void SceneRenderer::DrawCamera(Camera& camera, WorldFont font) {
 
 void SceneRenderer::DrawSky(const View& view) {
     sky_->Use();
-    GlProgram::Set(sky_->Location("uInverseViewProjection"), view.viewProjection.Inverse());
-    GlProgram::Set(sky_->Location("uZenith"), lighting_.zenith);
-    GlProgram::Set(sky_->Location("uHorizon"), lighting_.horizon);
-    GlProgram::Set(sky_->Location("uGround"), lighting_.ground);
+    GlProgram::Set(skyAt_.inverseViewProjection, view.viewProjection.Inverse());
+    GlProgram::Set(skyAt_.zenith, lighting_.zenith);
+    GlProgram::Set(skyAt_.horizon, lighting_.horizon);
+    GlProgram::Set(skyAt_.ground, lighting_.ground);
     // Drawn at the far plane, where the depth test keeps it behind everything.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -228,8 +233,9 @@ void SceneRenderer::CollectDraws(const Camera& camera, const View& view) {
         if (!frustum.Intersects(bounds)) continue;
         const auto slots = renderer->SharedMaterials();
         const Material* material = slots.empty() ? nullptr : slots.front().Get();
-        const DrawCall draw{renderer, material, Vec3::Distance(bounds.center, view.position)};
-        if (material != nullptr && IsTransparent(*material)) {
+        const MaterialLook& look = material != nullptr ? looks_.Get(*material) : DefaultLook();
+        const DrawCall draw{renderer, &look, Vec3::Distance(bounds.center, view.position)};
+        if (look.transparent) {
             transparent_.push_back(draw);
         } else {
             opaque_.push_back(draw);
@@ -266,26 +272,22 @@ void SceneRenderer::DrawMesh(const DrawCall& draw) {
     GlProgram::Set(litAt_.model, model);
     GlProgram::Set(litAt_.normalMatrix, model.Inverse().Transpose());
 
-    static const Material kDefault;
-    const Material& m = draw.material != nullptr ? *draw.material : kDefault;
-    GlProgram::Set(litAt_.color, m.GetColor());
+    const MaterialLook& m = *draw.look;
+    GlProgram::Set(litAt_.color, m.color);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture().Get()));
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture.Get()));
     GlProgram::Set(litAt_.mainTexST, Color{1, 1, 0, 0});
-    GlProgram::Set(litAt_.lit, IsUnlit(m) ? 0 : 1);
-    GlProgram::Set(litAt_.gloss, m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.3f);
-    const bool emission = m.IsKeywordEnabled("_EMISSION");
-    GlProgram::Set(litAt_.emission, emission ? 1 : 0);
-    if (emission) {
-        GlProgram::Set(litAt_.emissionColor, m.HasProperty("_EmissionColor")
-                                                 ? m.GetColor("_EmissionColor")
-                                                 : Color::Black());
+    GlProgram::Set(litAt_.lit, m.unlit ? 0 : 1);
+    GlProgram::Set(litAt_.gloss, m.gloss);
+    GlProgram::Set(litAt_.emission, m.emission ? 1 : 0);
+    if (m.emission) {
+        GlProgram::Set(litAt_.emissionColor, m.emissionColor);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(m.GetTexture("_EmissionMap").Get()));
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(m.emissionMap.Get()));
         glActiveTexture(GL_TEXTURE0);
     }
-    // "_Cull" 0 draws both sides (surfaces seen from either side, like a flag or a strip).
-    const bool twoSided = m.HasProperty("_Cull") && m.GetFloat("_Cull") == 0.0f;
+    // Two-sided surfaces are seen from either side, like a flag or a strip.
+    const bool twoSided = m.twoSided;
     if (twoSided) glDisable(GL_CULL_FACE);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -295,13 +297,13 @@ void SceneRenderer::DrawMesh(const DrawCall& draw) {
 
 void SceneRenderer::UseQuadProgram(const View& view, GLuint texture, bool alphaOnly) {
     quad_->Use();
-    GlProgram::Set(quad_->Location("uViewProjection"), view.viewProjection);
-    GlProgram::Set(quad_->Location("uTexture"), 0);
-    GlProgram::Set(quad_->Location("uAlphaOnly"), alphaOnly ? 1 : 0);
-    GlProgram::Set(quad_->Location("uCameraPosition"), view.position);
-    GlProgram::Set(quad_->Location("uFog"), lighting_.fog ? 1 : 0);
-    GlProgram::Set(quad_->Location("uFogColor"), lighting_.fogColor);
-    GlProgram::Set(quad_->Location("uFogDensity"), lighting_.fogDensity);
+    GlProgram::Set(quadAt_.viewProjection, view.viewProjection);
+    GlProgram::Set(quadAt_.texture, 0);
+    GlProgram::Set(quadAt_.alphaOnly, alphaOnly ? 1 : 0);
+    GlProgram::Set(quadAt_.cameraPosition, view.position);
+    GlProgram::Set(quadAt_.fog, lighting_.fog ? 1 : 0);
+    GlProgram::Set(quadAt_.fogColor, lighting_.fogColor);
+    GlProgram::Set(quadAt_.fogDensity, lighting_.fogDensity);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glEnable(GL_BLEND);

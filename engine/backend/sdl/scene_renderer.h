@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/gl_program.h"
 #include "engine/backend/sdl/gpu_mesh_cache.h"
 #include "engine/backend/sdl/gpu_texture_cache.h"
+#include "engine/backend/sdl/material_looks.h"
 #include "engine/backend/sdl/quad_batch.h"
 #include "engine/backend/sdl/scene_lighting.h"
 #include "engine/math/mat4.h"
@@ -43,7 +44,7 @@ public:
 private:
     struct DrawCall {
         const MeshRenderer* renderer;
-        const Material* material;
+        const MaterialLook* look;
         float distance;
     };
     struct View {
@@ -53,11 +54,17 @@ private:
         Vec3 up;
     };
 
-    // Uniform locations of the lit program, looked up once.
+    // Uniform locations of the programs, looked up once.
     struct LitLocations {
         GLint model, normalMatrix, viewProjection, mainTexST, color, mainTex, lit, emission,
             emissionColor, emissionMap, gloss, toLight, lightColor, ambient, pointCount,
             pointPosition, pointColor, pointDirection, cameraPosition, fog, fogColor, fogDensity;
+    };
+    struct SkyLocations {
+        GLint inverseViewProjection, zenith, horizon, ground;
+    };
+    struct QuadLocations {
+        GLint viewProjection, texture, alphaOnly, cameraPosition, fog, fogColor, fogDensity;
     };
 
     SceneRenderer() = default;
@@ -76,6 +83,9 @@ private:
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> quad_;
     LitLocations litAt_{};
+    SkyLocations skyAt_{};
+    QuadLocations quadAt_{};
+    MaterialLooks looks_;
     GLuint emptyVao_ = 0;
     GpuMeshCache meshes_;
     GpuTextureCache textures_;

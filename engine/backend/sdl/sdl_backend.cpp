@@ -1,8 +1,16 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include <chrono>
 #include <thread>
 
+#include "engine/backend/sdl/scene_renderer.h"
+#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_window.h"
+#include "engine/backend/sdl/ui_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
@@ -40,7 +48,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowSettings& settings) {
 
 SdlBackend::~SdlBackend() {
     // GL objects go while the context lives; the window goes last.
-    if (inFlight_ != nullptr) glDeleteSync(inFlight_);
+    if (inFlight_ != nullptr) glDeleteSync(static_cast<GLsync>(inFlight_));
     ui_.reset();
     scene_.reset();
 }
@@ -138,11 +146,16 @@ void SdlBackend::Draw() {
 void SdlBackend::KeepOneFrameInFlight() {
     constexpr GLuint64 kMostNanoseconds = 1'000'000'000;
     if (inFlight_ != nullptr) {
-        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kMostNanoseconds);
-        glDeleteSync(inFlight_);
+        const auto previous = static_cast<GLsync>(inFlight_);
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kMostNanoseconds);
+        glDeleteSync(previous);
     }
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) const {
+    return window_->SavePng(file);
 }
 
 void SdlBackend::Pace(uint64_t frameStart) const {

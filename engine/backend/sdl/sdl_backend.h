@@ -1,19 +1,20 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
-#include "engine/backend/sdl/scene_renderer.h"
-#include "engine/backend/sdl/sdl_audio.h"
-#include "engine/backend/sdl/sdl_input.h"
-#include "engine/backend/sdl/sdl_window.h"
-#include "engine/backend/sdl/ui_renderer.h"
+#include "engine/backend/sdl/window_settings.h"
 
+// Without SDL, GL or Dear ImGui: what includes this header (the game, tests, benchmarks) reaches
+// the window and the renderers through sdl_window.h and scene_renderer.h when it needs them.
 namespace eng {
+
+class SceneRenderer;
+class SdlAudio;
+class SdlInput;
+class SdlWindow;
+class UiRenderer;
 
 // The windowed front end: one frame is events → input model and UI pointer → Engine::Tick →
 // the 3-D view and the UI drawn → sound queued → swap. The screen, frame-rate and vertical-sync
@@ -34,7 +35,7 @@ public:
     // False once the window was closed or the game asked to quit.
     bool Frame(float realDelta);
     void Present();
-    bool SaveScreenshot(const std::filesystem::path& file) const { return window_->SavePng(file); }
+    bool SaveScreenshot(const std::filesystem::path& file) const;
 
     SdlWindow& Window() { return *window_; }
     SceneRenderer& Scene() { return *scene_; }
@@ -62,7 +63,7 @@ private:
     bool vsyncActive_ = false;
     int clockPacedRate_ = 0;
     double lastDrawSeconds_ = 0;
-    GLsync inFlight_ = nullptr;  // the fence of the frame drawn last
+    void* inFlight_ = nullptr;  // the GLsync fence of the frame drawn last
 };
 
 }  // namespace eng

@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/window_settings.h"
 #include "engine/math/color.h"
 
 namespace eng {
-
-struct WindowSettings {
-    int width = 1280;
-    int height = 720;
-    bool fullScreen = false;
-    bool resizable = true;
-    std::string title = "Oval Teams Racing";
-};
 
 // An SDL window with an OpenGL 3.3 core context, current on the calling thread.
 class SdlWindow {

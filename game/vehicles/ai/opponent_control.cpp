@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "game/race/race_manager.h"
 #include "game/race/statistics.h"
@@ -63,6 +64,7 @@ void OpponentControl::Awake() {
     dravo_controller = GetComponent<Dravo::VehicleController>();
     thisTeamsAI = GetComponent<TeamsAI>();
     body_ = GetComponent<eng::Rigidbody>();
+    ignoreCollisionLayer_ = eng::Layers::NameToLayer("IgnoreCollision");
     randomValue = eng::Random::Value() * 100;
     secondWillDropOffRandom = eng::Random::Range(0.0f, 100.0f);
     secondWillDropOff = secondWillDropOffRandom >= 50;
@@ -74,6 +76,8 @@ void OpponentControl::Start() {
         own->knockedOut = false;
         teamCode = own->racerDetails.trackCode;
     }
+    gridPosition_ = GetTransform().Position();
+    leftGrid_ = false;
     randomBlockNumber = eng::Random::Range(0.0f, 25.0f);
     randomBlockTime = eng::Random::Range(3.0f, 7.0f);
     SetDifficulty(difficulty);

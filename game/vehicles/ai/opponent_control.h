@@ -163,16 +163,20 @@ public:
     // Collision effects of an impulse (world axes, N·s) from the other root `other`.
     void TakeImpact(eng::Vec3 impulse, eng::Transform* other);
 
+    // The speed the car wants this step, and a speed lowered by the caution in force.
+    float WantedSpeed() const;
+    float Cautious(float speed) const;
+
 private:
     // Navigation (opponent_navigation.cpp), each physics step.
     void Drive();
     void AttackGeometry();
     eng::Vec3 ChooseTarget();
     void WorkOutCaution(const eng::Transform& steerAt);
-    float WantedSpeed() const;
-    float Cautious(float speed) const;
     float ThrottleFor(float wanted) const;
     void FeedInputs(float steer);
+    // Says once that the car has left its grid slot: the start works.
+    void NoteLeavingTheGrid();
 
     // Timers of the timed steps (opponent_aggression.cpp, opponent_sensing.cpp).
     void RunTimers(float dt);
@@ -189,6 +193,8 @@ private:
     bool FinishedRace() const;
 
     eng::Handle<eng::Rigidbody> body_;
+    // The layer of cars out of the race; the content names it before any race.
+    int ignoreCollisionLayer_ = -1;
     // Attack geometry of this step.
     float attackDistance_ = 0;
     eng::Vec3 attackPoint_{};
@@ -201,7 +207,9 @@ private:
     bool agroWaitFirst_ = false;
     float nitroTimer_ = 0;
     float nitroForce_ = 0;
-    float targetSpeedInZone_ = 0;
+    // Where the car stood at the start, until it has left the grid.
+    eng::Vec3 gridPosition_{};
+    bool leftGrid_ = false;
 };
 
 }  // namespace Vrek

@@ -1,6 +1,9 @@
 #include <cmath>
 
+#include <fmt/core.h>
+
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/noise.h"
@@ -24,6 +27,7 @@ constexpr float kBlockBrakeForce = 20000;
 constexpr float kBlockBrakeSlip = 5000;
 constexpr float kRaceBrakeForce = 5000;
 constexpr float kRaceBrakeSlip = 1000;
+constexpr float kLeftGridDistance = 10;
 
 float HorizontalDegrees(eng::Vec3 local) {
     return std::atan2(local.x, local.z) * eng::Mathf::Rad2Deg;
@@ -144,6 +148,14 @@ void OpponentControl::Drive() {
     if (currentSpeed < 0 && !reverse) steer = -steer;
     newSteer = steer;
     FeedInputs(steer);
+    if (!leftGrid_) NoteLeavingTheGrid();
+}
+
+void OpponentControl::NoteLeavingTheGrid() {
+    const float moved = (GetTransform().Position() - gridPosition_).SqrMagnitude();
+    if (moved < kLeftGridDistance * kLeftGridDistance) return;
+    leftGrid_ = true;
+    eng::Log::Info(fmt::format("{} left the grid", stats->racerDetails.racerName));
 }
 
 void OpponentControl::FeedInputs(float steer) {

@@ -22,10 +22,6 @@ constexpr float kStuckSpeed = 1;
 constexpr int kGrassWheels = 2;
 constexpr float kTowIgnoreSeconds = 3;
 
-int IgnoreCollisionLayer() {
-    return eng::Layers::NameToLayer("IgnoreCollision");
-}
-
 bool IsGrass(const std::string& material) {
     return material == "Grass" || material == "GrassCut";
 }
@@ -38,7 +34,7 @@ float OpponentControl::RaySensor(eng::Vec3 origin, eng::Vec3 direction, float le
     if (!eng::Physics::RaycastIgnoring(body_.Get(), origin, direction, hit, length)) return 0;
     flag = true;
     // A car out of the race (or the ghost) is felt but not reacted to.
-    if (hit.layer == IgnoreCollisionLayer() || hit.entity == nullptr) return 0;
+    if (hit.layer == ignoreCollisionLayer_ || hit.entity == nullptr) return 0;
     eng::Transform& root = hit.entity->GetTransform().Root();
     if (root.GetEntity().GetComponent<Statistics>() == nullptr) return 0;
     if (racer != nullptr) *racer = &root;

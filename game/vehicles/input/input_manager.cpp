@@ -99,6 +99,10 @@ void InputManager::DefinePadBindings() {
 
 void InputManager::Awake() {
     instance = this;
+    PauseKey::SetSource([] {
+        const InputManager* manager = instance.Get();
+        return manager != nullptr && eng::VirtualInput::GetKeyDown(manager->keyboardInput.pauseKey);
+    });
     DefinePadBindings();
     if (dontDestroyOnLoad) eng::KeepAcrossLoads(GetEntity());
 }

@@ -1,5 +1,6 @@
 #include "game/vehicles/input/vehicle_gear_changing.h"
 
+#include "engine/core/entity.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 
 namespace Dravo {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/math/vec3.h"
 #include "game/vehicles/physics/vehicle_impact.h"
@@ -127,10 +128,6 @@ private:
 
     // Runtime state: never copied, so a copy made by Instantiate starts fresh.
     struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
-
         eng::Handle<eng::Rigidbody> body;
         std::vector<eng::Handle<VehicleWheel>> wheels;
         float frontPosition = 0;  // the axles along the car's forward axis, car space
@@ -163,7 +160,7 @@ private:
     // vehicle_controller.cpp
     void FlushImpacts();
 
-    Runtime runtime_;
+    eng::NotCopied<Runtime> runtime_;
 };
 
 }  // namespace Dravo

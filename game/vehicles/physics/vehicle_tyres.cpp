@@ -52,16 +52,12 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& fr
     const float budget =
         grip *
         (1.0f - kSlideGripLoss * eng::Mathf::Clamp01(std::fabs(wheel.forwardSlip_) / kFullSlide));
-    if (tractionControl && wheel.drive && frame.throttle != 0.0f) {
-        // Traction control cuts the drive force to what the grip leaves after cornering, by its
-        // ratio, so a strong engine cannot spin the car out of a bend.
+    if (tractionControl && wheel.drive && longitudinal * frame.throttle > 0.0f) {
+        // Traction control cuts the drive force to what the grip leaves after cornering, so a
+        // strong engine cannot spin the car out of a bend; its ratio sets how far the wheels may
+        // still spin (the drive's slip).
         const float room = std::sqrt(eng::Mathf::Max(budget * budget - lateral * lateral, 0.0f));
-        const float drive = std::fabs(longitudinal);
-        if (drive > room && longitudinal * frame.throttle > 0.0f) {
-            const float kept =
-                room + (drive - room) * (1.0f - eng::Mathf::Clamp01(tractionControlRatio));
-            longitudinal = eng::Mathf::Sign(longitudinal) * kept;
-        }
+        if (std::fabs(longitudinal) > room) longitudinal = eng::Mathf::Sign(longitudinal) * room;
     }
     const float total = std::hypot(longitudinal, lateral);
     if (total > budget && total > 0.0f) {

@@ -8,6 +8,7 @@
 
 #include "content/race/track_scenes.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/render/display.h"
@@ -15,7 +16,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
+#include "game/race/statistics.h"
 
 namespace content {
 namespace {
@@ -61,7 +64,8 @@ protected:
 TEST_F(RaceHudTest, PanelsFitTheScreenApartAndTextStaysReadable) {
     const std::vector<std::string> boxes = {"RacePanel/Position",    "RacePanel/Lap",
                                             "RacePanel/Times",       "RacePanel/InRaceStandings",
-                                            "RacePanel/Speedometer", "RacePanel/RearViewMirror"};
+                                            "RacePanel/Speedometer", "RacePanel/RearViewMirror",
+                                            "RacePanel/Pause"};
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         eng::testing::ResetEngineForTest(DataDir());
@@ -116,6 +120,50 @@ TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
         }
         EXPECT_GT(yellow, size.width * size.height / 1000) << "the number is big on screen";
         EXPECT_TRUE(backend->SaveScreenshot(fmt::format("hud-{}.png", size.name)));
+        backend.reset();
+    }
+}
+
+// The race-complete panel once the finish is worked out, rendered at both sizes (pictures left in
+// the test's folder): the table fills its eight rows in finishing order, inside the screen.
+TEST_F(RaceHudTest, TheResultsTableDrawsInTheWindow) {
+    for (const WindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        eng::testing::ResetEngineForTest(DataDir());
+        RegisterRaceContent();
+        eng::WindowSettings settings;
+        settings.width = size.width;
+        settings.height = size.height;
+        settings.resizable = false;
+        auto backend = eng::SdlBackend::Create(settings);
+        ASSERT_TRUE(backend);
+        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
+        for (int i = 0; i < 45; ++i)  // past the start's fade
+            backend->Frame(0.05f);
+        Vrek::RaceManager& race = *Vrek::RaceManager::instance;
+        const auto& cars = race.allDrivers;
+        ASSERT_EQ(cars.size(), 8u);
+        for (size_t i = 0; i < cars.size(); ++i) {
+            auto& stats = *cars[i]->GetComponent<Vrek::Statistics>();
+            stats.rank = static_cast<int>(i) + 1;
+            stats.finishedRace = i < 3;
+            stats.totalRaceTime = fmt::format("05:1{}:42", i);
+            stats.bestLapTime = "00:24:87";
+        }
+        race.raceCompleted = true;
+        race.SwitchRaceState(Vrek::RaceState::Complete);
+        race.SimulateFinishingPositions();
+        backend->Frame(0.05f);
+        backend->Present();
+        backend->Frame(0.05f);
+        const auto& rows = Vrek::RaceUI::instance->raceResults;
+        ASSERT_EQ(rows.size(), 8u);
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].position->GetText(), std::to_string(i + 1));
+        EXPECT_EQ(rows[7].progress->GetText(), "Finished")
+            << "the worked-out finish places every car";
+        EXPECT_TRUE(Inside(RectOf("RaceCompletePanel/RaceResults"), size.width, size.height));
+        EXPECT_TRUE(backend->SaveScreenshot(fmt::format("results-{}.png", size.name)));
         backend.reset();
     }
 }

@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "content/race/team_assets.h"
 #include "content/race/track_scenes.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/storage/player_prefs.h"
 #include "engine/testing/engine_test.h"
+#include "game/championships/quick_race_manager.h"
 #include "game/race/race_manager.h"
+#include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 
 namespace content {
@@ -40,6 +44,7 @@ protected:
         RegisterRaceContent();
     }
 
+    // The scene's own race, its player's seat given the AI version of its car.
     void StartRace(const std::string& scene, unsigned seed, int laps, Vrek::RaceType type) {
         eng::Random::InitState(seed);
         ASSERT_TRUE(eng::SceneManager::LoadScene(scene));
@@ -47,15 +52,41 @@ protected:
         RaceManager& race = *RaceManager::instance;
         race.playerCar = eng::Assets::LoadTemplate("AIVehicles/" + race.playerCar->Name());
         race.totalLaps = laps;
-        race.totalRacers = 8;
         race._raceType = type;
         // The scene's own race counts down at once and hands the cars over at GO.
         ASSERT_TRUE(RunUntil([&] { return race.raceStarted; }, 1000, kStep));
     }
 
+    // A quick race of two derby teams as the menu hands it over, started from the grid panel; at
+    // GO the player's car is handed to the AI.
+    void StartDerbyRace(const std::string& scene, unsigned seed, int laps, Vrek::RaceType type) {
+        eng::Random::InitState(seed);
+        const auto teams = eng::Assets::LoadAll<Vrek::TeamsDrivers>(kDerbyTeamsFolder);
+        eng::PlayerPrefs::SetString("PlayerVehicle", TeamCarName(teams[2]->Name(), 1));
+        eng::PlayerPrefs::SetInt("DemoDerby", 1);
+        Vrek::CreateQuickRace(*teams[2], *teams[5]);
+        RunFrames(1, kStep);
+        ASSERT_TRUE(eng::SceneManager::LoadScene(scene));
+        RunFrames(1, kStep);
+        RaceManager& race = *RaceManager::instance;
+        race.totalLaps = laps;
+        race._raceType = type;
+        RunFrames(1, kStep);
+        ASSERT_TRUE(race.isDemoDerby);
+        ASSERT_EQ(race._raceState, Vrek::RaceState::StartingGrid);
+        Vrek::RaceUI::instance->StartCountDown(race.countdownDelay);
+        ASSERT_TRUE(RunUntil([&] { return race.raceStarted; }, 1000, kStep));
+        eng::Entity::FindWithTag("Player")->GetComponent<Statistics>()->AIMode();
+    }
+
     RaceOutcome Race(const std::string& scene, unsigned seed, int laps,
-                     Vrek::RaceType type = Vrek::RaceType::Circuit, float limitSeconds = 200) {
-        StartRace(scene, seed, laps, type);
+                     Vrek::RaceType type = Vrek::RaceType::Circuit, bool derby = false,
+                     float limitSeconds = 200) {
+        if (derby) {
+            StartDerbyRace(scene, seed, laps, type);
+        } else {
+            StartRace(scene, seed, laps, type);
+        }
         RaceOutcome outcome;
         std::vector<Statistics*> cars = eng::Entity::FindObjectsOfType<Statistics>();
         EXPECT_EQ(cars.size(), 8u);
@@ -102,6 +133,28 @@ TEST_F(AiRaceTest, EightAiCarsRaceFiveLapsOnTheOvalAndTheSameSeedGivesTheSameOrd
     SetUp();
     const RaceOutcome second = Race("Oval", 7, 5);
     EXPECT_EQ(second.order, first.order);
+}
+
+// The other track, and the derby class on its own line with its brake zones: every car laps
+// without being towed.
+TEST_F(AiRaceTest, TheSpeedwayAndADerbyRaceAreLappedByEveryCar) {
+    struct Case {
+        const char* scene;
+        bool derby;
+        float slowestLap;
+    };
+    // The speedway's lap is about 590 m (22 to 23 s); derby cars are slower on the oval (19 to 27
+    // s), the Volvo and the Roadrunner on 30 m/s.
+    for (const Case c : {Case{"Speedway", false, 26}, Case{"OvalNight", true, 30}}) {
+        SCOPED_TRACE(c.scene);
+        TearDown();
+        SetUp();
+        const RaceOutcome outcome = Race(c.scene, 3, 3, Vrek::RaceType::Circuit, c.derby);
+        for (const std::string& towed : outcome.tows)
+            ADD_FAILURE() << towed << " was towed away";
+        EXPECT_TRUE(outcome.everyCarFinished);
+        EXPECT_LE(outcome.slowestLap, c.slowestLap);
+    }
 }
 
 }  // namespace

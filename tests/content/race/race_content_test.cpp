@@ -15,13 +15,19 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/race/race_manager.h"
 #include "game/race/rank_manager.h"
+#include "game/race/start_light_control.h"
 #include "game/race/statistics.h"
 #include "game/race/transforms_below.h"
 #include "game/race/waypoint_circuit.h"
 #include "game/shell/ombrel_games_prefab_manager.h"
 #include "game/vehicles/camera/camera_manager.h"
+#include "game/vehicles/camera/child_camera_position.h"
+#include "game/vehicles/camera/cinematic_camera.h"
+#include "game/vehicles/camera/qel_mirror_camera.h"
 
 namespace content {
 namespace {
@@ -156,6 +162,18 @@ TEST_F(RaceContentTest, EveryTrackSceneHoldsAWholeRace) {
             EXPECT_LT(last, 0);
             EXPECT_GT(last, -10);
         }
+        // Both grids stand on the straight just behind the line their path starts at, so every
+        // car's first crossing completes its first lap.
+        for (const auto& container : {race->spawnpointContainer, race->derbySpawnPointContainer}) {
+            for (const auto& slot : Vrek::TransformsBelow(container)) {
+                const float along =
+                    eng::Vec3::Dot(slot->Position() - line.Position(), line.Forward());
+                EXPECT_LT(along, 0);
+                EXPECT_GT(along, -80);
+                EXPECT_GT(eng::Vec3::Dot(slot->Forward(), line.Forward()), 0.9f)
+                    << "facing the line";
+            }
+        }
     }
 }
 
@@ -211,4 +229,46 @@ TEST_F(RaceContentTest, EveryTrackSceneShowsItsFieldInTeamColours) {
 }
 
 }  // namespace
+TEST_F(RaceContentTest, EveryTrackSceneStagesAFullStart) {
+    for (const std::string& scene : scenes_) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(eng::SceneManager::LoadScene(scene));
+        RunFrames(2);
+        std::map<std::string, int> perTeam;
+        for (const Statistics* racer : eng::Entity::FindObjectsOfType<Statistics>()) {
+            ++perTeam[racer->racerDetails.trackCode];
+            EXPECT_GE(
+                racer->GetEntity().GetComponentsInChildren<Vrek::ChildCameraPosition>().size(), 3u)
+                << racer->GetEntity().Name();
+        }
+        EXPECT_EQ(perTeam.size(), 2u) << "two teams";
+        for (const auto& [code, cars] : perTeam)
+            EXPECT_EQ(cars, 4) << code;
+
+        const Vrek::StartLightControl* lights = Vrek::StartLightControl::instance.Get();
+        ASSERT_NE(lights, nullptr);
+        int lamps = 0;
+        for (const eng::MeshRenderer* r : eng::Entity::FindObjectsOfType<eng::MeshRenderer>())
+            lamps += r->SharedMaterial() == lights->startLightMaterial.Get() ? 1 : 0;
+        EXPECT_GE(lamps, 5) << "the lamps share the lights' material";
+
+        const eng::Entity* hud = eng::Entity::Find("RaceHUD");
+        ASSERT_NE(hud, nullptr);
+        const eng::Transform* start = hud->GetTransform().Find("GridPanel/StartRace");
+        ASSERT_NE(start, nullptr);
+        EXPECT_NE(start->GetComponent<eng::Button>(), nullptr);
+        EXPECT_GE(Vrek::CinematicCamera::instance->cameraPositions.size(), 4u);
+
+        const eng::Entity* player = eng::Entity::FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        const auto* mirror = player->GetComponentInChildren<Vrek::QelMirrorCamera>(true);
+        ASSERT_NE(mirror, nullptr);
+        const eng::Transform* glass = hud->GetTransform().Find("RacePanel/RearViewMirror/Glass");
+        ASSERT_NE(glass, nullptr);
+        EXPECT_EQ(glass->GetComponent<eng::Image>()->GetTexture(),
+                  mirror->GetComponent<eng::Camera>()->TargetTexture())
+            << "the HUD shows what the mirror draws";
+    }
+}
+
 }  // namespace content

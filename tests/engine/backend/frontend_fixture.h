@@ -1,9 +1,12 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 #include <string_view>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/entity.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"

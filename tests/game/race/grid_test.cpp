@@ -13,17 +13,13 @@
 #include "game/common/car_control.h"
 #include "game/race/racer_name.h"
 #include "game/race/racer_pointer.h"
+#include "race_fakes.h"
 #include "race_fixture.h"
 
 namespace Vrek {
 namespace {
 
-// Stands in for the AI driver: records what the race told it.
-class RecordingDriver : public AiDriverControl {
-public:
-    void SetDifficulty(AiDifficulty value) override { difficulty = value; }
-    AiDifficulty difficulty = AiDifficulty::Custom;
-};
+using RecordingDriver = testing::FakeAiDriver;
 
 class GridTest : public testing::RaceTest {
 protected:
@@ -174,20 +170,40 @@ TEST_F(GridTest, TeamMatesBeyondTheirSetAreLeftOutWithAWarning) {
     RunFrames(1);
     EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "no free grid slot"));
     EXPECT_EQ(race.totalRacers, 6);
-    EXPECT_EQ(eng::Entity::FindObjectsOfType<Statistics>().size(), 4u)
-        << "of the five AI cars the grid takes, three team-mates fit, and the player";
+    EXPECT_EQ(eng::Entity::FindObjectsOfType<Statistics>().size(), 3u)
+        << "of the five AI cars the grid takes three team-mates have a slot, one of them past "
+           "the grid; and the player";
     for (const Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>())
         EXPECT_GE(SpawnIndexOf(stats->GetEntity(), 6), 0);
 }
 
-TEST_F(GridTest, SlotsPastTheSpawnPointsWrapWithAWarning) {
-    Race([&](RaceManager& r) { r.opponentCars = SceneField(); }, 6);
-    eng::Random::InitState(11);
-    RunFrames(1);
-    EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "past the 6 spawn points"));
-    EXPECT_EQ(eng::Entity::FindObjectsOfType<Statistics>().size(), 6u);
-    for (const Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>())
-        EXPECT_GE(SpawnIndexOf(stats->GetEntity(), 6), 0) << "every car on a real spawn point";
+TEST_F(GridTest, SlotsPastTheSpawnPointsLeaveTheirCarsOutButNeverThePlayer) {
+    for (const bool pole : {true, false}) {
+        for (const int seed : {1, 2, 3, 4, 5, 6}) {
+            SCOPED_TRACE(::testing::Message() << "pole " << pole << " seed " << seed);
+            Restart();
+            eng::Random::InitState(seed);
+            Race(
+                [&](RaceManager& r) {
+                    r.opponentCars = SceneField();
+                    r.playerPole = pole;
+                },
+                6);
+            RunFrames(1);
+            // Five AI cars are wanted for six spawn points; those given slot 6 or 7 stay out.
+            const auto cars = eng::Entity::FindObjectsOfType<Statistics>();
+            std::set<int> points;
+            for (const Statistics* stats : cars) {
+                const int point = SpawnIndexOf(stats->GetEntity(), 6);
+                EXPECT_GE(point, 0);
+                points.insert(point);
+            }
+            EXPECT_EQ(points.size(), cars.size()) << "one car to a spawn point";
+            EXPECT_EQ(LogContains(eng::LogLevel::Warning, "past the 6 spawn points"),
+                      cars.size() < 6u);
+            EXPECT_NE(eng::Entity::FindWithTag("Player"), nullptr);
+        }
+    }
 }
 
 TEST_F(GridTest, NoPlayerCarSpawnsNothing) {
@@ -247,12 +263,16 @@ TEST_F(GridTest, TooFewNamesAreGivenOutAgainWithAWarning) {
     Race([&](RaceManager& r) { r.opponentCars = SceneField(); });
     RunFrames(1);
     EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "names are given out again"));
+    std::set<std::string> names;
     for (const Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>()) {
+        const std::string& name = stats->racerDetails.racerName;
+        names.insert(name);
         if (stats->CompareTag("Opponent")) {
-            const std::string& name = stats->racerDetails.racerName;
-            EXPECT_TRUE(name == "Solo" || name == "Duo") << name;
+            EXPECT_TRUE(name.starts_with("Solo") || name.starts_with("Duo")) << name;
         }
     }
+    EXPECT_EQ(names.size(), 8u) << "a name given again carries a number";
+    EXPECT_TRUE(names.contains("Solo 2") || names.contains("Duo 2"));
 }
 
 TEST_F(GridTest, MissingNameListKeepsTheCarsOwnNames) {

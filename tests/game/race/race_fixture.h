@@ -10,8 +10,11 @@
 #include "engine/math/vec3.h"
 #include "engine/physics/box_collider.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/race/progress_tracker.h"
 #include "game/race/race_manager.h"
+#include "game/race/race_ui.h"
 #include "game/race/rank_manager.h"
 #include "game/race/statistics.h"
 #include "game/race/waypoint_circuit.h"
@@ -109,6 +112,42 @@ protected:
         stats.racerDetails.racerName = name;
         car.AddComponent<ProgressTracker>();
         return stats;
+    }
+
+    static eng::Entity& Panel(eng::Entity& hud, const std::string& name) {
+        return eng::Entity::Create(name, hud.GetTransform());
+    }
+    static RaceUI::TextRef Text(eng::Entity& hud, const std::string& name) {
+        return &Panel(hud, name).AddComponent<eng::Text>();
+    }
+
+    // A HUD with every panel of the state table, the race texts, the knocked-out panel's texts
+    // and the winning team. `configure` adds to it before it wakes.
+    static RaceUI& MakeHud(const std::function<void(RaceUI&)>& configure = {}) {
+        eng::Entity& hud = eng::Entity::Create("HUD");
+        hud.SetActive(false);
+        RaceUI& ui = hud.AddComponent<RaceUI>();
+        ui.championshipGridPanel = &Panel(hud, "Grid");
+        ui.racePanel = &Panel(hud, "Race");
+        ui.pausePanel = &Panel(hud, "Pause");
+        ui.failRacePanel = &Panel(hud, "Fail");
+        ui.raceCompletePanel = &Panel(hud, "Complete");
+        ui.replayPanel = &Panel(hud, "Replay");
+        ui.controlUIPanel = &Panel(hud, "Controls");
+        ui.noRestartsPromptPanel = &Panel(hud, "NoRestarts");
+        ui.inRaceStandingsPanel = &Panel(hud, "Standings");
+        auto& r = ui.racingUI;
+        for (auto* text : {&r.rank, &r.lap, &r.currentLapTime, &r.previousLapTime, &r.bestLapTime,
+                           &r.totalTime, &r.countdown, &r.raceInfo})
+            *text = Text(hud, "Text");
+        r.finishedText = Text(*ui.racePanel, "Finished");
+        ui.failTitle = Text(hud, "FailTitle");
+        ui.failReason = Text(hud, "FailReason");
+        ui.winningTeamLogo = &Panel(hud, "WinningLogo").AddComponent<eng::Image>();
+        ui.winningTeamName = Text(hud, "WinningName");
+        if (configure) configure(ui);
+        hud.SetActive(true);
+        return ui;
     }
 
     static eng::BoxCollider& MakeTrigger(const std::string& tag) {

@@ -110,6 +110,27 @@ TEST_F(HandOffTest, StoredCarIsLoadedOnlyWhenItNamesARegisteredCar) {
     }
 }
 
+TEST_F(HandOffTest, BadStoredCarInATwoTeamRaceFallsBackToACarOfThePlayersTeam) {
+    // The team's cars as content makes them: an AI version per racer and a player version of
+    // the same name; the first racer has no player version.
+    TeamsDrivers& home = eng::Assets::CreateData<TeamsDrivers>("Teams/H");
+    for (const char* car : {"H_1", "H_2"}) {
+        TeamsChampionshipRacer racer;
+        racer.vehicle = &MakeCarTemplate(std::string("AIVehicles/") + car, "Opponent", "H", car);
+        home.teamschampionshipRacers.push_back(racer);
+    }
+    MakeCarTemplate("PlayerVehicles/H_2", "Player", "H", "H_2");
+    TeamsDrivers& away = eng::Assets::CreateData<TeamsDrivers>("Teams/W");
+    CreateQuickRace(home, away);
+    RunFrames(1);
+    PlayerPrefs::SetString("PlayerVehicle", "Missing");
+    const RaceManager& race = MakeHandOffRace();
+    const RacerDetails& details = race.playerCar->GetComponent<Statistics>()->racerDetails;
+    EXPECT_EQ(details.vehicleName, "H_2");
+    EXPECT_EQ(details.trackCode, "H") << "the player drives for his own team";
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "racing the team's car 'H_2'"));
+}
+
 TEST_F(HandOffTest, NoDataLoaderWarnsAndKeepsTheScenesValues) {
     PlayerPrefs::SetInt("Opponents", 7);
     const RaceManager& race = MakeHandOffRace(false);
@@ -199,9 +220,9 @@ TEST_F(HandOffTest, FormatTimeTruncatesEachUnit) {
         float seconds;
         const char* text;
     };
-    for (const Case& c :
-         {Case{0, "00:00:00"}, Case{83.456f, "01:23:45"}, Case{59.999f, "00:59:99"},
-          Case{60, "01:00:00"}, Case{3725.5f, "62:05:50"}, Case{1.15f, "00:01:15"}}) {
+    for (const Case& c : {Case{0, "00:00:00"}, Case{83.456f, "01:23:45"}, Case{59.999f, "00:59:99"},
+                          Case{60, "01:00:00"}, Case{3725.5f, "62:05:50"}, Case{1.15f, "00:01:15"},
+                          Case{-0.01f, "00:00:00"}, Case{-75, "00:00:00"}}) {
         EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
     }
     EXPECT_EQ(RaceManager::FormatTime(std::numeric_limits<float>::quiet_NaN()), "00:00:00");

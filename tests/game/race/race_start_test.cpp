@@ -14,6 +14,7 @@
 #include "game/race/race_ui.h"
 #include "game/race/start_light_control.h"
 #include "game/vehicles/audio/sound_manager.h"
+#include "race_fakes.h"
 #include "race_fixture.h"
 
 namespace Vrek {
@@ -21,11 +22,8 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class FakeDriver : public AiDriverControl {
-public:
-    void SetDifficulty(AiDifficulty) override {}
-};
-class FakeInput : public PlayerInputControl {};
+using FakeDriver = testing::FakeAiDriver;
+using FakeInput = testing::FakePlayerInput;
 
 // What the start looked like at one moment.
 struct Moment {

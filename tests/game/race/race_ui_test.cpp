@@ -5,9 +5,14 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/scene.h"
+#include "engine/render/text_mesh.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/championships/teams_championship_manager.h"
 #include "game/race/race_ui.h"
+#include "game/vehicles/physics/vehicle_controller.h"
 #include "race_fixture.h"
 
 namespace Vrek {
@@ -15,36 +20,6 @@ namespace {
 
 class RaceUiTest : public testing::RaceTest {
 protected:
-    eng::Entity& Panel(eng::Entity& hud, const std::string& name) {
-        return eng::Entity::Create(name, hud.GetTransform());
-    }
-    RaceUI::TextRef Text(eng::Entity& hud, const std::string& name) {
-        return &Panel(hud, name).AddComponent<eng::Text>();
-    }
-
-    // A HUD with every panel of the state table and the race texts.
-    RaceUI& MakeHud(const std::function<void(RaceUI&)>& configure = {}) {
-        eng::Entity& hud = eng::Entity::Create("HUD");
-        hud.SetActive(false);
-        RaceUI& ui = hud.AddComponent<RaceUI>();
-        ui.championshipGridPanel = &Panel(hud, "Grid");
-        ui.racePanel = &Panel(hud, "Race");
-        ui.pausePanel = &Panel(hud, "Pause");
-        ui.failRacePanel = &Panel(hud, "Fail");
-        ui.raceCompletePanel = &Panel(hud, "Complete");
-        ui.replayPanel = &Panel(hud, "Replay");
-        ui.controlUIPanel = &Panel(hud, "Controls");
-        ui.noRestartsPromptPanel = &Panel(hud, "NoRestarts");
-        ui.inRaceStandingsPanel = &Panel(hud, "Standings");
-        auto& r = ui.racingUI;
-        for (auto* text : {&r.rank, &r.lap, &r.currentLapTime, &r.previousLapTime, &r.bestLapTime,
-                           &r.totalTime, &r.countdown, &r.raceInfo})
-            *text = Text(hud, "Text");
-        if (configure) configure(ui);
-        hud.SetActive(true);
-        return ui;
-    }
-
     std::vector<bool> Panels(const RaceUI& ui) const {
         std::vector<bool> on;
         for (const auto* p :
@@ -78,11 +53,34 @@ TEST_F(RaceUiTest, PanelsFollowTheRaceState) {
     }
     EXPECT_TRUE(LogContains("RACE STATE: RedLights"));
     // Once retired, the driving controls stay hidden whatever the state.
-    ui.playerRetired = true;
+    ui.RetireFromRaceUI();
+    EXPECT_TRUE(ui.playerRetired);
+    EXPECT_FALSE(ui.controlUIPanel->ActiveSelf());
     for (const RaceState state : {RaceState::Racing, RaceState::UnPausing, RaceState::RedLights}) {
         race.SwitchRaceState(state);
         EXPECT_FALSE(ui.controlUIPanel->ActiveSelf());
     }
+}
+
+TEST_F(RaceUiTest, PauseMenuGreysWhatCannotBeDone) {
+    RaceManager& race = MakeRace();
+    RaceUI& ui = MakeHud([&](RaceUI& hud) {
+        hud.retireButton = &Panel(*hud.pausePanel, "Retire").AddComponent<eng::Button>();
+        hud.retireButtonText = Text(*hud.pausePanel, "RetireText");
+        hud.restartButtonText = Text(*hud.pausePanel, "RestartText");
+    });
+    const eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+    race.raceStarted = false;
+    race.SwitchRaceState(RaceState::Paused);
+    EXPECT_FALSE(ui.retireButton->Interactable());
+    EXPECT_EQ(ui.retireButtonText->GetColor(), grey);
+    EXPECT_EQ(ui.restartButtonText->GetColor(), eng::Color::White());
+    race.raceStarted = true;
+    eng::Entity::Create("Championship").AddComponent<TeamsChampionshipManager>();
+    race.SwitchRaceState(RaceState::Paused);
+    EXPECT_TRUE(ui.retireButton->Interactable());
+    EXPECT_EQ(ui.retireButtonText->GetColor(), eng::Color::White());
+    EXPECT_EQ(ui.restartButtonText->GetColor(), grey) << "no restarts in a teams championship";
 }
 
 TEST_F(RaceUiTest, RaceTextsByRaceType) {
@@ -212,6 +210,26 @@ TEST_F(RaceUiTest, ExitGoesToTheMainMenuAndAnUnknownSceneIsRefused) {
     EXPECT_TRUE(LogContains(eng::LogLevel::Error, "There is no scene named 'Menu'"));
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), before);
     EXPECT_TRUE(RaceUI::instance);
+}
+
+TEST_F(RaceUiTest, SpeedTextsInMphAndTheNeedleAtRest) {
+    MakeRace();
+    RaceUI& ui = MakeHud([this](RaceUI& hud) {
+        hud.vehicleUI.currentSpeed = &eng::Entity::Create("Speed").AddComponent<eng::Text>();
+        hud.vehicleUI.needle = &eng::Entity::Create("Needle").AddComponent<eng::RectTransform>();
+    });
+    eng::Entity::Create("3DSpeedText").AddComponent<eng::TextMesh>();
+    Statistics& car = MakeCar("Me", "Player");
+    auto& controller = car.GetEntity().AddComponent<Dravo::VehicleController>();
+    RunFrames(1);
+    controller.m_speed = 0;
+    ui.UpdateVehicleDisplay();
+    EXPECT_EQ(ui.vehicleUI.currentSpeed->GetText(), "0 MPH");
+    EXPECT_NEAR(ui.vehicleUI.needle->GetTransform().LocalEulerAngles().z, 20, 1e-3f);
+    controller.m_speed = 26.8224f;  // 60 mph; the 3-D text's 2.23 gives 59.81
+    ui.UpdateVehicleDisplay();
+    EXPECT_EQ(ui.vehicleUI.currentSpeed->GetText(), "60 MPH");
+    EXPECT_EQ(ui.vehicleUI.speedText3D->Text(), "60 MPH");
 }
 
 TEST_F(RaceUiTest, SpeedometerNeedleAndSpeedText) {

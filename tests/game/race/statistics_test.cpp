@@ -280,14 +280,5 @@ TEST_F(StrandedTest, ForcedWrongWayRespawnCountsAsStranded) {
     EXPECT_TRUE(player_->knockedOut);
 }
 
-TEST_F(StatisticsTest, TowsWrapRoundUsedUpInfieldPoints) {
-    race_->raceStarted = true;
-    for (int i = 0; i < 6; ++i)
-        race_->RespawnRacer(player_->GetTransform(), nullptr, 3);
-    EXPECT_EQ(race_->infieldPointNumber, 6);
-    EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "infield points are taken"));
-    EXPECT_NEAR(player_->GetTransform().Position().z, 60, 1e-3f) << "sixth tow: second point";
-}
-
 }  // namespace
 }  // namespace Vrek

@@ -39,12 +39,12 @@ protected:
         sheet.name = "TestCar";
         sheet.mass = kMass;
         sheet.tuning = {{"maxSpeedForward", kTopSpeed},
-                       {"maxDriveForce", 4000},
-                       {"maxBrakeForce", kBrakeForce},
-                       {"tireFriction", 1.5f},
-                       {"forceCurveShape", 0.6f},
-                       {"aeroDrag", 0.3f},
-                       {"antiRoll", 0.3f}};
+                        {"maxDriveForce", 4000},
+                        {"maxBrakeForce", kBrakeForce},
+                        {"tireFriction", 1.5f},
+                        {"forceCurveShape", 0.6f},
+                        {"aeroDrag", 0.3f},
+                        {"antiRoll", 0.3f}};
         return sheet;
     }
 

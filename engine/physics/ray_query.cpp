@@ -1,0 +1,577 @@
+#include "engine/physics/ray_query.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/physics_object.h"
+
+namespace eng::detail {
+
+namespace {
+
+constexpr float kCellSize = 2;
+// A triangle over more cells than this is met by every ray instead.
+constexpr int kMostCellsPerTriangle = 1024;
+// A ray over more cells than this goes through the broadphase.
+constexpr int kMostCellsPerRay = 512;
+constexpr int kMostCells = 1 << 22;
+// A triangle is filed under every cell its ground plan, widened by this much (plus a thousandth
+// of its size), touches: far more than a ray's hit may lie outside a triangle's edges.
+constexpr float kFootprintSlack = 0.05f;
+constexpr float kHeightSlack = 0.05f;
+// Far more than the exact cast against a convex shape may end outside the shape's box.
+constexpr float kShapeSlack = 0.01f;
+constexpr uint32_t kNotTriangle = std::numeric_limits<uint32_t>::max();
+
+const btVector3 kZero(0, 0, 0);
+
+// The inverse direction, signs and length of a ray, as Bullet's broadphase and mesh trees take
+// them.
+struct Slabs {
+    Slabs(const btVector3& from, const btVector3& to) {
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] =
+                direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            signs[i] = inverse[i] < 0;
+        }
+        lambdaMax = direction.dot(to - from);
+    }
+    bool Meets(const btVector3& from, const btVector3& min, const btVector3& max) const {
+        const btVector3 bounds[2] = {min - kZero, max - kZero};
+        btScalar tmin = 1;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax);
+    }
+    btVector3 inverse;
+    unsigned int signs[3] = {0, 0, 0};
+    btScalar lambdaMax = 0;
+};
+
+bool IsIdentity(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (b[r][c] != (r == c ? btScalar(1) : btScalar(0))) return false;
+        }
+    }
+    return t.getOrigin() == kZero;
+}
+
+bool IsIndexable(btCollisionObject& object) {
+    if (object.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    auto* shape = static_cast<btBvhTriangleMeshShape*>(object.getCollisionShape());
+    return object.isStaticObject() && shape->getOptimizedBvh() != nullptr &&
+           shape->getOptimizedBvh()->isQuantized() && IsIdentity(object.getWorldTransform());
+}
+
+// A triangle of a mesh as the mesh's tree hands it to a ray.
+void ReadTriangle(btStridingMeshInterface& mesh, int part, int index, btVector3 out[3]) {
+    const unsigned char* vertexBase = nullptr;
+    int vertexCount = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT;
+    int stride = 0;
+    const unsigned char* indexBase = nullptr;
+    int indexStride = 0;
+    int faceCount = 0;
+    PHY_ScalarType indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase,
+                                          indexStride, faceCount, indexType, part);
+    const unsigned char* face = indexBase + index * indexStride;
+    const btVector3& scaling = mesh.getScaling();
+    for (int j = 2; j >= 0; --j) {
+        const int vertex = indexType == PHY_SHORT
+                               ? reinterpret_cast<const unsigned short*>(face)[j]
+                               : static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j]);
+        const unsigned char* at = vertexBase + vertex * stride;
+        if (vertexType == PHY_FLOAT) {
+            const auto* v = reinterpret_cast<const float*>(at);
+            out[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+        } else {
+            const auto* v = reinterpret_cast<const double*>(at);
+            out[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(),
+                               btScalar(v[2]) * scaling.getZ());
+        }
+    }
+    mesh.unLockReadOnlyVertexBase(part);
+}
+
+// Hands a triangle's hit to the query as Bullet's own ray test against a mesh does.
+struct MeshHits : btTriangleRaycastCallback {
+    MeshHits(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& query,
+             const btCollisionObject& mesh)
+        : btTriangleRaycastCallback(from, to, query.m_flags),
+          result(query),
+          object(mesh),
+          transform(mesh.getWorldTransform()) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = part;
+        shape.m_triangleIndex = index;
+        const btVector3 worldNormal = transform.getBasis() * normal;
+        btCollisionWorld::LocalRayResult hit(&object, &shape, worldNormal, fraction);
+        return result.addSingleResult(hit, true);
+    }
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject& object;
+    btTransform transform;
+};
+
+// Collects every object whose broadphase volume the ray meets and that the query wants.
+struct BroadphaseCandidates : btBroadphaseRayCallback {
+    BroadphaseCandidates(const Slabs& slabs, const btCollisionWorld::RayResultCallback& query)
+        : result(query) {
+        m_rayDirectionInverse = slabs.inverse;
+        std::copy(std::begin(slabs.signs), std::end(slabs.signs), m_signs);
+        m_lambda_max = slabs.lambdaMax;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result.needsCollision(object->getBroadphaseHandle())) found.push_back(object);
+        return true;
+    }
+    const btCollisionWorld::RayResultCallback& result;
+    std::vector<btCollisionObject*> found;
+};
+
+// Whether the segment from `a` to `b` meets the box of half extents `half` round the origin.
+bool SegmentMeetsBox(const btVector3& a, const btVector3& b, const btVector3& half) {
+    float enter = 0;
+    float leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        const float d = b[i] - a[i];
+        if (std::abs(d) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        float t0 = (-half[i] - a[i]) / d;
+        float t1 = (half[i] - a[i]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// Whether a ray can touch a shape where it is now: a box as the box it is, with its margin;
+// anything else by its bounding box. A little more is allowed than the exact cast may end
+// outside the shape.
+bool ShapeMayTouch(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                   const btVector3& to) {
+    const btVector3 slack(kShapeSlack, kShapeSlack, kShapeSlack);
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        return SegmentMeetsBox(pose.invXform(from), pose.invXform(to),
+                               box.getHalfExtentsWithMargin() + slack);
+    }
+    btVector3 min, max;
+    shape.getAabb(pose, min, max);
+    const btVector3 centre = (min + max) * btScalar(0.5);
+    return SegmentMeetsBox(from - centre, to - centre, (max - min) * btScalar(0.5) + slack);
+}
+
+bool MayTouch(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    if (!shape->isCompound()) return ShapeMayTouch(*shape, pose, from, to);
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        if (ShapeMayTouch(*compound->getChildShape(i), pose * compound->getChildTransform(i), from,
+                          to))
+            return true;
+    }
+    return false;
+}
+
+uint64_t SerialOf(const btCollisionObject* object) {
+    return ObjectOf(object)->serial;
+}
+
+}  // namespace
+
+struct RayIndex::Mesh {
+    btCollisionObject* object = nullptr;
+    btQuantizedBvh* tree = nullptr;
+    uint64_t serial = 0;
+    uint32_t query = 0;  // the query these fields were worked out for
+    bool wanted = false;
+    unsigned short queryMin[3] = {0, 0, 0};
+    unsigned short queryMax[3] = {0, 0, 0};
+};
+
+struct RayIndex::Triangle {
+    btVector3 vertex[3];
+    btVector3 normal;  // the plane as Bullet's triangle test works it out
+    btScalar distance;
+    btVector3 bounds[2];  // the tree leaf's box
+    unsigned short quantizedMin[3];
+    unsigned short quantizedMax[3];
+    uint32_t mesh;
+    int part;
+    int index;
+    int node;  // the leaf's place in the tree's walk
+};
+
+struct RayIndex::CellEntry {
+    float yMin;  // the triangle's heights, widened by more than a hit may lie outside it
+    float yMax;
+    uint32_t triangle;
+};
+
+struct RayIndex::Candidate {
+    uint64_t serial;
+    int node;
+    uint32_t triangle;
+    btCollisionObject* object;
+};
+
+struct RayIndex::Ray {
+    Ray(const btVector3& from, const btVector3& to)
+        : worldFrom(from),
+          worldTo(to),
+          localFrom(btTransform::getIdentity().inverse() * from),
+          localTo(btTransform::getIdentity().inverse() * to),
+          world(from, to),
+          local(localFrom, localTo) {
+        fromTransform.setIdentity();
+        fromTransform.setOrigin(from);
+        toTransform.setIdentity();
+        toTransform.setOrigin(to);
+        aabbMin = localFrom;
+        aabbMax = localFrom;
+        aabbMin.setMin(localTo);
+        aabbMax.setMax(localTo);
+        aabbMin += kZero;
+        aabbMax += kZero;
+    }
+    btVector3 worldFrom;
+    btVector3 worldTo;
+    btVector3 localFrom;  // as the meshes at the origin see the ray
+    btVector3 localTo;
+    btTransform fromTransform;
+    btTransform toTransform;
+    Slabs world;  // the broadphase's view
+    Slabs local;  // the mesh trees' view
+    btVector3 aabbMin;
+    btVector3 aabbMax;
+};
+
+RayIndex::RayIndex() = default;
+RayIndex::~RayIndex() = default;
+
+void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects) {
+    if (staticsDirty_) {
+        meshes_.clear();
+        triangles_.clear();
+    }
+    others_.clear();
+    for (const auto& o : objects) {
+        btCollisionObject* object = o->object.get();
+        if (!o->inWorld || object == nullptr || object->getBroadphaseHandle() == nullptr) continue;
+        if (IsIndexable(*object)) {
+            if (staticsDirty_) AddMesh(*o);
+        } else if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
+            // Triggers never answer a ray.
+            others_.push_back(object);
+        }
+    }
+    if (staticsDirty_) BuildGrid();
+    staticsDirty_ = othersDirty_ = false;
+}
+
+void RayIndex::AddMesh(PhysicsObject& o) {
+    auto* shape = static_cast<btBvhTriangleMeshShape*>(o.object->getCollisionShape());
+    btQuantizedBvh* tree = shape->getOptimizedBvh();
+    Mesh mesh;
+    mesh.object = o.object.get();
+    mesh.tree = tree;
+    mesh.serial = o.serial;
+    const auto meshIndex = static_cast<uint32_t>(meshes_.size());
+    meshes_.push_back(mesh);
+    auto& nodes = tree->getQuantizedNodeArray();
+    if (nodes.size() == 0) return;
+    const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    for (int n = 0; n < count; ++n) {
+        const btQuantizedBvhNode& node = nodes[n];
+        if (!node.isLeafNode()) continue;
+        Triangle t;
+        ReadTriangle(*shape->getMeshInterface(), node.getPartId(), node.getTriangleIndex(),
+                     t.vertex);
+        // The same operations as Bullet's triangle test, so a ray that test would find on one
+        // side of the plane is found there here too.
+        const btVector3 v10 = t.vertex[1] - t.vertex[0];
+        const btVector3 v20 = t.vertex[2] - t.vertex[0];
+        t.normal = v10.cross(v20);
+        t.distance = t.vertex[0].dot(t.normal);
+        t.bounds[0] = tree->unQuantize(node.m_quantizedAabbMin);
+        t.bounds[1] = tree->unQuantize(node.m_quantizedAabbMax);
+        std::copy(std::begin(node.m_quantizedAabbMin), std::end(node.m_quantizedAabbMin),
+                  t.quantizedMin);
+        std::copy(std::begin(node.m_quantizedAabbMax), std::end(node.m_quantizedAabbMax),
+                  t.quantizedMax);
+        t.mesh = meshIndex;
+        t.part = node.getPartId();
+        t.index = node.getTriangleIndex();
+        t.node = n;
+        triangles_.push_back(t);
+    }
+}
+
+namespace {
+
+// Whether a triangle's ground plan, widened by `slack`, meets a rectangle: the rectangle's own axes
+// are settled by the cells looked at; the triangle's edges are the other axes.
+bool PlanMeetsRect(const btVector3 (&v)[3], float x0, float z0, float x1, float z1, float slack) {
+    for (int e = 0; e < 3; ++e) {
+        const btVector3& a = v[e];
+        const btVector3& b = v[(e + 1) % 3];
+        const btVector3& c = v[(e + 2) % 3];
+        const float nx = -(b.z() - a.z());
+        const float nz = b.x() - a.x();
+        const float length = std::hypot(nx, nz);
+        if (length < 1e-6f) continue;
+        const float side = (nx * (c.x() - a.x()) + nz * (c.z() - a.z())) / length;
+        const float lo = std::min(0.0f, side) - slack;
+        const float hi = std::max(0.0f, side) + slack;
+        float rectLo = std::numeric_limits<float>::max();
+        float rectHi = std::numeric_limits<float>::lowest();
+        for (const float x : {x0, x1}) {
+            for (const float z : {z0, z1}) {
+                const float p = (nx * (x - a.x()) + nz * (z - a.z())) / length;
+                rectLo = std::min(rectLo, p);
+                rectHi = std::max(rectHi, p);
+            }
+        }
+        if (rectHi < lo || rectLo > hi) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void RayIndex::BuildGrid() {
+    cellStart_.clear();
+    cellTriangles_.clear();
+    wide_.clear();
+    seen_.assign(triangles_.size(), 0);
+    query_ = 0;
+    columns_ = rows_ = 0;
+    if (triangles_.empty()) return;
+    float minX = triangles_[0].bounds[0].x(), maxX = triangles_[0].bounds[1].x();
+    float minZ = triangles_[0].bounds[0].z(), maxZ = triangles_[0].bounds[1].z();
+    for (const Triangle& t : triangles_) {
+        minX = std::min(minX, t.bounds[0].x());
+        maxX = std::max(maxX, t.bounds[1].x());
+        minZ = std::min(minZ, t.bounds[0].z());
+        maxZ = std::max(maxZ, t.bounds[1].z());
+    }
+    originX_ = minX;
+    originZ_ = minZ;
+    columns_ = std::clamp(static_cast<int>((maxX - minX) / kCellSize) + 1, 1, 1 << 11);
+    rows_ = std::clamp(static_cast<int>((maxZ - minZ) / kCellSize) + 1, 1, kMostCells / columns_);
+    const auto cellOf = [&](float v, float origin, int limit) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / kCellSize)), 0, limit - 1);
+    };
+    // Two passes over the triangles: count per cell, then fill.
+    std::vector<uint32_t> counts(static_cast<size_t>(columns_) * rows_ + 1, 0);
+    const auto forCells = [&](const Triangle& t, auto&& visit) {
+        float size = 0;
+        for (int e = 0; e < 3; ++e)
+            size = std::max(size, (t.vertex[(e + 1) % 3] - t.vertex[e]).length());
+        const float slack = kFootprintSlack + 1e-3f * size;
+        const int x0 = cellOf(t.bounds[0].x() - slack, originX_, columns_);
+        const int x1 = cellOf(t.bounds[1].x() + slack, originX_, columns_);
+        const int z0 = cellOf(t.bounds[0].z() - slack, originZ_, rows_);
+        const int z1 = cellOf(t.bounds[1].z() + slack, originZ_, rows_);
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostCellsPerTriangle) return false;
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const float cx = originX_ + kCellSize * static_cast<float>(x);
+                const float cz = originZ_ + kCellSize * static_cast<float>(z);
+                if (PlanMeetsRect(t.vertex, cx, cz, cx + kCellSize, cz + kCellSize, slack))
+                    visit(static_cast<size_t>(z) * columns_ + x);
+            }
+        }
+        return true;
+    };
+    for (uint32_t i = 0; i < triangles_.size(); ++i) {
+        if (!forCells(triangles_[i], [&](size_t cell) { ++counts[cell + 1]; })) wide_.push_back(i);
+    }
+    for (size_t c = 1; c < counts.size(); ++c)
+        counts[c] += counts[c - 1];
+    cellStart_ = counts;
+    cellTriangles_.resize(counts.back());
+    for (uint32_t i = 0; i < triangles_.size(); ++i) {
+        const Triangle& t = triangles_[i];
+        const float yMin = std::min({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
+        const float yMax = std::max({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
+        const CellEntry entry{yMin - kHeightSlack, yMax + kHeightSlack, i};
+        forCells(t, [&](size_t cell) { cellTriangles_[counts[cell]++] = entry; });
+    }
+}
+
+void RayIndex::Consider(uint32_t triangle, const Ray& ray,
+                        btCollisionWorld::RayResultCallback& result) {
+    if (seen_[triangle] == query_) return;
+    seen_[triangle] = query_;
+    const Triangle& t = triangles_[triangle];
+    // A ray that ends on the side of the plane it starts on hits nothing; Bullet's test says so
+    // from the same numbers.
+    btScalar fromSide = t.normal.dot(ray.localFrom);
+    fromSide -= t.distance;
+    btScalar toSide = t.normal.dot(ray.localTo);
+    toSide -= t.distance;
+    if (fromSide * toSide >= btScalar(0)) return;
+    Mesh& mesh = meshes_[t.mesh];
+    if (mesh.query != query_) {
+        // What the broadphase and the mesh's tree decide once for the whole mesh.
+        mesh.query = query_;
+        const auto* proxy = static_cast<const btDbvtProxy*>(mesh.object->getBroadphaseHandle());
+        mesh.wanted =
+            result.needsCollision(mesh.object->getBroadphaseHandle()) &&
+            ray.world.Meets(ray.worldFrom, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs());
+        mesh.tree->quantizeWithClamp(mesh.queryMin, ray.aabbMin, 0);
+        mesh.tree->quantizeWithClamp(mesh.queryMax, ray.aabbMax, 1);
+    }
+    if (!mesh.wanted || !testQuantizedAabbAgainstQuantizedAabb(mesh.queryMin, mesh.queryMax,
+                                                               t.quantizedMin, t.quantizedMax))
+        return;
+    btScalar param = 1;
+    if (!btRayAabb2(ray.localFrom, ray.local.inverse, ray.local.signs, t.bounds, param, 0,
+                    ray.local.lambdaMax))
+        return;
+    candidates_.push_back({mesh.serial, t.node, triangle, mesh.object});
+}
+
+bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
+    if (triangles_.empty()) return true;
+    // The cells under the ray's ground track, walked from its start to its end.
+    const float fx = (ray.localFrom.x() - originX_) / kCellSize;
+    const float fz = (ray.localFrom.z() - originZ_) / kCellSize;
+    const float tx = (ray.localTo.x() - originX_) / kCellSize;
+    const float tz = (ray.localTo.z() - originZ_) / kCellSize;
+    int x = static_cast<int>(std::floor(fx));
+    int z = static_cast<int>(std::floor(fz));
+    const int endX = static_cast<int>(std::floor(tx));
+    const int endZ = static_cast<int>(std::floor(tz));
+    if (std::abs(endX - x) + std::abs(endZ - z) + 1 > kMostCellsPerRay) return false;
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        for (Mesh& mesh : meshes_)
+            mesh.query = 0;
+        query_ = 1;
+    }
+    for (const uint32_t t : wide_)
+        Consider(t, ray, result);
+    const int stepX = endX > x ? 1 : -1;
+    const int stepZ = endZ > z ? 1 : -1;
+    const float dx = tx - fx;
+    const float dz = tz - fz;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float deltaX = dx != 0 ? std::abs(1 / dx) : inf;
+    const float deltaZ = dz != 0 ? std::abs(1 / dz) : inf;
+    float nextX =
+        dx != 0 ? (stepX > 0 ? std::floor(fx) + 1 - fx : fx - std::floor(fx)) * deltaX : inf;
+    float nextZ =
+        dz != 0 ? (stepZ > 0 ? std::floor(fz) + 1 - fz : fz - std::floor(fz)) * deltaZ : inf;
+    for (;;) {
+        if (x >= 0 && x < columns_ && z >= 0 && z < rows_) {
+            const size_t cell = static_cast<size_t>(z) * columns_ + x;
+            for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+                const CellEntry& entry = cellTriangles_[i];
+                if (entry.yMax >= ray.aabbMin.y() && entry.yMin <= ray.aabbMax.y())
+                    Consider(entry.triangle, ray, result);
+            }
+        }
+        if (x == endX && z == endZ) break;
+        // Never past the end cell on either axis, whatever rounding does.
+        if ((nextX < nextZ && x != endX) || z == endZ) {
+            x += stepX;
+            nextX += deltaX;
+        } else {
+            z += stepZ;
+            nextZ += deltaZ;
+        }
+    }
+    return true;
+}
+
+void RayIndex::CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
+    for (btCollisionObject* object : others_) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+        if (!result.needsCollision(object->getBroadphaseHandle())) continue;
+        if (!ray.world.Meets(ray.worldFrom, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()))
+            continue;
+        // The broadphase's box may be a step old and is loose; the shape where it is now decides
+        // whether the exact test can find anything.
+        if (!MayTouch(*object, ray.worldFrom, ray.worldTo)) continue;
+        candidates_.push_back({SerialOf(object), -1, kNotTriangle, object});
+    }
+}
+
+void RayIndex::RunCandidates(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
+    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+        return a.serial != b.serial ? a.serial < b.serial : a.node < b.node;
+    });
+    for (size_t i = 0; i < candidates_.size();) {
+        if (result.m_closestHitFraction == btScalar(0)) break;
+        btCollisionObject* object = candidates_[i].object;
+        if (candidates_[i].triangle == kNotTriangle) {
+            btCollisionWorld::rayTestSingle(ray.fromTransform, ray.toTransform, object,
+                                            object->getCollisionShape(),
+                                            object->getWorldTransform(), result);
+            ++i;
+            continue;
+        }
+        MeshHits hits(ray.localFrom, ray.localTo, result, *object);
+        hits.m_hitFraction = result.m_closestHitFraction;
+        for (; i < candidates_.size() && candidates_[i].object == object; ++i) {
+            btVector3 vertices[3];
+            std::copy(std::begin(triangles_[candidates_[i].triangle].vertex),
+                      std::end(triangles_[candidates_[i].triangle].vertex), vertices);
+            hits.processTriangle(vertices, triangles_[candidates_[i].triangle].part,
+                                 triangles_[candidates_[i].triangle].index);
+        }
+    }
+}
+
+void RayIndex::ClosestRayTest(btCollisionWorld& world,
+                              const std::vector<std::unique_ptr<PhysicsObject>>& objects,
+                              const btVector3& from, const btVector3& to,
+                              btCollisionWorld::RayResultCallback& result) {
+    if (staticsDirty_ || othersDirty_) Rebuild(objects);
+    const Ray ray(from, to);
+    candidates_.clear();
+    if (!CollectTriangles(ray, result)) {
+        ClosestRayTestThroughBroadphase(world, from, to, result);
+        return;
+    }
+    CollectOthers(ray, result);
+    RunCandidates(ray, result);
+}
+
+void RayIndex::ClosestRayTestThroughBroadphase(btCollisionWorld& world, const btVector3& from,
+                                               const btVector3& to,
+                                               btCollisionWorld::RayResultCallback& result) {
+    const Ray ray(from, to);
+    BroadphaseCandidates found(ray.world, result);
+    world.getBroadphase()->rayTest(from, to, found);
+    std::sort(found.found.begin(), found.found.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                  return SerialOf(a) < SerialOf(b);
+              });
+    for (btCollisionObject* object : found.found) {
+        if (result.m_closestHitFraction == btScalar(0)) break;
+        btCollisionWorld::rayTestSingle(ray.fromTransform, ray.toTransform, object,
+                                        object->getCollisionShape(), object->getWorldTransform(),
+                                        result);
+    }
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/bullet_convert.h"
+
+namespace eng::detail {
+
+class PhysicsObject;
+
+// The closest-hit ray query of the physics world. It meets the objects the ray may hit in their
+// creation order, whatever shape the broadphase's tree has at the moment, so of two surfaces hit
+// at exactly the same point the older one always wins; inside a triangle mesh the triangles come
+// in the order of the mesh's own tree.
+//
+// Static triangle meshes that sit at the world's origin (a track's pieces) are found through a
+// grid of their triangles instead of the broadphase and the meshes' trees: each triangle keeps
+// the bounds its tree's leaf has, and the ray meets exactly the triangles and objects Bullet's own
+// query would, with Bullet's own triangle test, so every hit is the same to the last bit.
+class RayIndex {
+public:
+    RayIndex();
+    ~RayIndex();
+    RayIndex(const RayIndex&) = delete;
+    RayIndex& operator=(const RayIndex&) = delete;
+
+    // A static object was added, removed or moved: the grid is built again at the next query.
+    void StaticsChanged() { staticsDirty_ = true; }
+    // Any other object was added or removed.
+    void OthersChanged() { othersDirty_ = true; }
+
+    void ClosestRayTest(btCollisionWorld& world,
+                        const std::vector<std::unique_ptr<PhysicsObject>>& objects,
+                        const btVector3& from, const btVector3& to,
+                        btCollisionWorld::RayResultCallback& result);
+    // The same answer through the broadphase alone: what rays too long for the grid take.
+    static void ClosestRayTestThroughBroadphase(btCollisionWorld& world, const btVector3& from,
+                                                const btVector3& to,
+                                                btCollisionWorld::RayResultCallback& result);
+
+private:
+    struct Mesh;
+    struct Triangle;
+    struct CellEntry;
+    struct Candidate;
+    struct Ray;
+
+    void Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects);
+    void AddMesh(PhysicsObject& object);
+    void BuildGrid();
+    // False for a ray too long for the grid to help.
+    bool CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallback& result);
+    void CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback& result);
+    void Consider(uint32_t triangle, const Ray& ray, btCollisionWorld::RayResultCallback& result);
+    void RunCandidates(const Ray& ray, btCollisionWorld::RayResultCallback& result);
+
+    std::vector<Mesh> meshes_;
+    std::vector<Triangle> triangles_;
+    std::vector<btCollisionObject*> others_;
+    std::vector<uint32_t> cellStart_;
+    std::vector<CellEntry> cellTriangles_;
+    std::vector<uint32_t> wide_;  // triangles over too many cells, met by every ray
+    std::vector<uint32_t> seen_;  // the query that last met each triangle
+    std::vector<Candidate> candidates_;
+    float originX_ = 0;
+    float originZ_ = 0;
+    int columns_ = 0;
+    int rows_ = 0;
+    uint32_t query_ = 0;
+    bool staticsDirty_ = true;
+    bool othersDirty_ = true;
+};
+
+}  // namespace eng::detail

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "content/race/team_assets.h"
+#include "content/scenes/game_scenes.h"
+#include "engine/core/entity.h"
+#include "engine/core/scene.h"
+#include "engine/platform/local_game_services.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/testing/engine_test.h"
+#include "engine/testing/ui_driver.h"
+#include "game/championships/coin_flip.h"
+#include "game/championships/quick_race_manager.h"
+#include "game/menus/main_menu.h"
+#include "game/race/race_manager.h"
+#include "game/race/race_ui.h"
+#include "game/race/statistics.h"
+#include "game/shell/player_info.h"
+#include "game/vehicles/audio/sound_manager.h"
+#include "game/vehicles/camera/qel_mirror_camera.h"
+#include "game/vehicles/input/vehicle_standard_input.h"
+#include "game/vehicles/physics/vehicle_controller.h"
+
+namespace content {
+namespace {
+
+using eng::testing::Click;
+using Vrek::MainMenu;
+
+constexpr int kSecond = 60;
+
+// The game as the executable starts it, played through the menu's widgets.
+class QuickRaceFromBootTest : public eng::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PlayerInfo::ResetState();
+        RegisterGameScenes();
+        eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
+    }
+
+    // The name is copied: the menu that may hold it goes with its scene.
+    bool InScene(std::string name, int seconds) {
+        return RunUntil([&name] { return eng::SceneManager::ActiveSceneName() == name; },
+                        seconds * kSecond);
+    }
+
+    // Clicks a widget of the menu's canvas and lets a frame pass.
+    bool Press(const std::string& path) {
+        const bool clicked = Click("MenuCanvas/" + path);
+        RunFrames(1);
+        return clicked;
+    }
+
+    static MainMenu& Menu() { return *MainMenu::instance; }
+
+    bool Boot() {
+        eng::SceneManager::LoadScene(0);
+        if (!InScene("MainMenu25", 20)) return false;
+        RunFrames(2);
+        return true;
+    }
+
+    // Quick race, superstock, the first track in daylight, the teams and car the menu starts on,
+    // heads; true once the race scene is up.
+    bool StartDefaultQuickRace() {
+        for (const char* step :
+             {"MainPanel/Buttons/QuickRace", "ChooseQuickClassPanel/Classes/Superstock",
+              "TrackSelectPanel/Track/Select", "TeamSelectPanel/Select",
+              "CarSelectPanel/Car/Choose", "CoinFlipPanel/Toss/Heads"}) {
+            if (!Press(step)) return false;
+        }
+        const Vrek::CoinFlip& coin = *Menu().coin;
+        if (!RunUntil([&] { return coin.StartRaceButton->ActiveSelf(); }, 5 * kSecond))
+            return false;
+        if (!Press("CoinFlipPanel/Toss/StartRace")) return false;
+        if (!InScene(Menu().menuTracks[0].sceneName, 10)) return false;
+        RunFrames(2);
+        return true;
+    }
+};
+
+// From build index 0: superstock, the second track at night, the own team and the opponent moved
+// on by their arrows, the third car, heads; then the race scene with what was chosen.
+TEST_F(QuickRaceFromBootTest, TheMenuHandsTheRaceItsTeamsCarPoleAndTimeOfDay) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Press("MainPanel/Buttons/QuickRace"));
+    ASSERT_TRUE(Press("ChooseQuickClassPanel/Classes/Superstock"));
+    EXPECT_EQ(Menu().state, MainMenu::State::TrackSelect);
+    ASSERT_TRUE(Press("TrackSelectPanel/Track/Next"));
+    ASSERT_TRUE(eng::testing::SetValue("MenuCanvas/TrackSelectPanel/Track/Night", true));
+    RunFrames(1);
+    ASSERT_TRUE(Press("TrackSelectPanel/Track/Select"));
+    EXPECT_EQ(Menu().state, MainMenu::State::TeamSelect);
+    ASSERT_TRUE(Press("TeamSelectPanel/OwnTeam/Next"));   // 9 -> 10
+    ASSERT_TRUE(Press("TeamSelectPanel/Opponent/Next"));  // 1 -> 2
+    ASSERT_TRUE(Press("TeamSelectPanel/Opponent/Next"));  // 2 -> 3
+    ASSERT_TRUE(Press("TeamSelectPanel/Select"));
+    EXPECT_EQ(Menu().state, MainMenu::State::VehicleSelect);
+    ASSERT_TRUE(Press("CarSelectPanel/Car/Next"));
+    ASSERT_TRUE(Press("CarSelectPanel/Car/Next"));
+    ASSERT_TRUE(Press("CarSelectPanel/Car/Choose"));
+    ASSERT_EQ(Menu().state, MainMenu::State::CoinFlip);
+    ASSERT_TRUE(Press("CoinFlipPanel/Toss/Heads"));
+    Vrek::CoinFlip& coin = *Menu().coin;
+    ASSERT_TRUE(RunUntil([&] { return coin.StartRaceButton->ActiveSelf(); }, 5 * kSecond));
+    const bool pole = eng::PlayerPrefs::GetInt("PlayerPole") == 1;
+    EXPECT_EQ(pole, coin.isHeads) << "the player called heads";
+
+    const auto& ownTeam = *Menu().menuTeams[10].teamData;
+    const auto& opponent = *Menu().menuTeams[3].teamData;
+    const std::string car = TeamCarName(ownTeam.Name(), 2);
+    EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerTeam"), ownTeam.Name());
+    EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerVehicle"), car);
+    ASSERT_TRUE(Press("CoinFlipPanel/Toss/StartRace"));
+    ASSERT_TRUE(InScene(Menu().menuTracks[1].sceneName + "Night", 10));
+    RunFrames(2);
+
+    const Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->playerPole, pole);
+    ASSERT_NE(Vrek::QuickRaceManager::Current(), nullptr);
+    EXPECT_EQ(Vrek::QuickRaceManager::Current()->team1->teamsName, ownTeam.teamsName);
+    EXPECT_EQ(Vrek::QuickRaceManager::Current()->team2->teamsName, opponent.teamsName);
+    const eng::Entity* player = eng::Entity::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Name(), car);
+    std::set<std::string> teams;
+    for (const auto* stats : eng::Entity::FindObjectsOfType<Vrek::Statistics>())
+        teams.insert(stats->racerDetails.trackCode);
+    EXPECT_EQ(teams.size(), 2u) << "the two chosen teams, four cars each";
+    EXPECT_EQ(eng::Entity::FindObjectsOfType<Vrek::Statistics>().size(), 8u);
+}
+
+// The options set through their screens, then a race: the mirror, the standings, the engine's
+// damage, the steering assist and the music are as the player left them.
+TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Vrek::SoundManager::instance);
+    EXPECT_TRUE(Vrek::SoundManager::instance->musicOn);
+    for (const char* step :
+         {"MainPanel/Buttons/Options", "OptionsPanel/Buttons/REAR VIEW MIRROR",
+          "RearViewOptionsPanel/Card/Switch", "BackButton/Back",
+          "OptionsPanel/Buttons/IN-RACE STANDINGS", "InGameStandingsOptionsPanel/Card/Switch",
+          // From the standings, back goes to the main screen.
+          "BackButton/Back", "MainPanel/Buttons/Options", "OptionsPanel/Buttons/ENGINE DAMAGE",
+          "EngineOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/AUDIO",
+          "AudioOptionsPanel/Card/Music", "BackButton/Back",
+          "OptionsPanel/Buttons/STEERING ASSIST"})
+        ASSERT_TRUE(Press(step)) << step;
+    ASSERT_TRUE(eng::testing::SetValue("MenuCanvas/ControlAssistPanel/Card/Assist", 0.25f));
+    ASSERT_TRUE(Press("ControlAssistPanel/Card/Save"));
+    EXPECT_EQ(Menu().state, MainMenu::State::Main);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("RearViewEnabled", -1), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("InRaceStandings", -1), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("EngineDamage", -1), 2);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("MusicOn", -1), 0);
+    EXPECT_FALSE(Vrek::SoundManager::instance->musicOn);
+
+    ASSERT_TRUE(StartDefaultQuickRace());
+    EXPECT_FALSE(Vrek::SoundManager::instance->musicOn) << "the switch lasts across the load";
+    const auto* mirror = eng::Entity::FindObjectOfType<Vrek::QelMirrorCamera>();
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_FALSE(mirror->rearviewEnabled);
+    ASSERT_NE(Vrek::RaceUI::instance.Get(), nullptr);
+    ASSERT_TRUE(Vrek::RaceUI::instance->inRaceStandingsPanel);
+    EXPECT_FALSE(Vrek::RaceUI::instance->inRaceStandingsPanel->ActiveSelf());
+    const eng::Entity* player = eng::Entity::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const auto* input = player->GetComponent<Dravo::VehicleStandardInput>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->badEngineDamageLevel, 7) << "the thresholds of high engine damage";
+    EXPECT_EQ(input->extremeEngineDamageLevel, 11);
+    const auto* car = player->GetComponent<Dravo::VehicleController>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->steeringAssist);
+    EXPECT_NEAR(car->steeringAssistRatio, 0.25f, 0.01f);
+}
+
+}  // namespace
+}  // namespace content

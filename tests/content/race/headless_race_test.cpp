@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/race/headless_race.h"
+#include "engine/core/engine.h"
+#include "engine/testing/engine_test.h"
+
+namespace content {
+namespace {
+
+// Whole quick races headless, every seat driven by the AI, as bench_race runs them.
+class HeadlessRaceTest : public eng::testing::EngineTest {
+protected:
+    HeadlessRaceResult Race(int laps, uint32_t seed) {
+        eng::testing::ResetEngineForTest(DataDir());
+        HeadlessRaceResult result = RunHeadlessRace({"Oval", laps, seed});
+        eng::Engine::Reset();
+        return result;
+    }
+};
+
+TEST_F(HeadlessRaceTest, OneSeedOneResultAnotherSeedAnother) {
+    const HeadlessRaceResult first = Race(1, 4);
+    const HeadlessRaceResult again = Race(1, 4);
+    const HeadlessRaceResult other = Race(1, 5);
+    ASSERT_TRUE(first.ran) << first.error;
+    EXPECT_EQ(FormatResults(first), FormatResults(again));
+    EXPECT_EQ(first.simulatedSeconds, again.simulatedSeconds);
+    EXPECT_NE(FormatResults(first), FormatResults(other));
+}
+
+TEST_F(HeadlessRaceTest, ThreeLapsToTheResults) {
+    const HeadlessRaceResult result = Race(3, 1);
+    ASSERT_TRUE(result.ran) << result.error;
+    ASSERT_EQ(result.rows.size(), 8u);
+    std::vector<int> places;
+    int points = 0;
+    int earned = 0;
+    for (const HeadlessRaceRow& row : result.rows) {
+        SCOPED_TRACE(row.name);
+        places.push_back(row.place);
+        EXPECT_TRUE(row.finished || row.knockedOut) << "every car home or towed";
+        EXPECT_LE(row.laps, 3);
+        const int table = HeadlessRacePoints()[static_cast<size_t>(row.place - 1)];
+        EXPECT_EQ(row.points, row.knockedOut ? 0 : table);
+        points += row.points;
+        earned += row.knockedOut ? 0 : table;
+    }
+    EXPECT_EQ(result.rows.front().laps, 3) << "the winner drove every lap";
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(result.everyCarHome);
+    EXPECT_EQ(result.homePoints + result.awayPoints, points);
+    EXPECT_EQ(points, earned) << "the points are the table's, place by place";
+    EXPECT_GT(result.simulatedSeconds, 3 * 10.0) << "three real laps";
+}
+
+TEST_F(HeadlessRaceTest, UnknownTrackIsRefusedWithTheTrackNames) {
+    const HeadlessRaceResult refused = RunHeadlessRace({"Nowhere", 1, 1});
+    EXPECT_FALSE(refused.ran);
+    EXPECT_NE(refused.error.find("'Nowhere' is not a track"), std::string::npos);
+    EXPECT_NE(refused.error.find("OvalNight"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/physics/collision.h"
+#include "tests/game/vehicles/ai/ai_fixture.h"
+
+namespace Vrek {
+namespace {
+
+using eng::Vec3;
+
+class AiTacticsTest : public testing::AiTest {
+protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        race_ = &MakeRace([](RaceManager& race) { race._raceType = RaceType::Runoff; });
+    }
+    // The race's list of racers, as the race manager collects it at its start.
+    void CollectRacers() {
+        race_->allRacers.clear();
+        for (Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>())
+            race_->allRacers.emplace_back(stats);
+    }
+    RaceManager* race_ = nullptr;
+};
+
+TEST_F(AiTacticsTest, TeamRanksFollowRacePositionAndAKnockedOutMateKeepsItsLastRank) {
+    OpponentControl& a = MakeAiCar("A", "AA", {0, 0, 0});
+    OpponentControl& b = MakeAiCar("B", "AA", {5, 0, 0});
+    OpponentControl& c = MakeAiCar("C", "AA", {10, 0, 0});
+    MakeAiCar("Rival", "BB", {15, 0, 0});
+    RunFrames(1);
+    StatsOf(a).rank = 5;
+    StatsOf(b).rank = 2;
+    StatsOf(c).rank = 7;
+    TeamsAI& team = *a.GetComponent<TeamsAI>();
+    team.RankTeam();
+    EXPECT_EQ(StatsOf(b).teamRank, 1);
+    EXPECT_EQ(StatsOf(a).teamRank, 2);
+    EXPECT_EQ(StatsOf(c).teamRank, 3);
+    EXPECT_EQ(team.teamRankShow, 2);
+    EXPECT_EQ(team.currentRacersInTeam, 3) << "only the team's own cars";
+
+    StatsOf(b).knockedOut = true;
+    team.RankTeam();
+    EXPECT_EQ(team.currentRacersInTeam, 2);
+    StatsOf(a).rank = 1;
+    team.RankTeam();
+    EXPECT_EQ(StatsOf(a).teamRank, 1);
+    EXPECT_EQ(StatsOf(b).teamRank, 1) << "dropped with the rank it had";
+}
+
+TEST_F(AiTacticsTest, TheAttackSearchPrefersTheRivalLeaderNearbyFromLapTwoAndSkipsCarsOut) {
+    OpponentControl& hunter = MakeAiCar("Hunter", "AA", {0, 0, 0});
+    OpponentControl& leader = MakeAiCar("Leader", "BB", {0, 0, 20});
+    OpponentControl& closer = MakeAiCar("Closer", "BB", {0, 0, 8});
+    OpponentControl& mate = MakeAiCar("Mate", "AA", {0, 0, 4});
+    RunFrames(1);
+    CollectRacers();
+    StatsOf(leader).teamRank = 1;
+    StatsOf(closer).teamRank = 2;
+    hunter.teamCode = "AA";
+    hunter.SetUpAttackCandidates();
+    ASSERT_EQ(hunter.possibleTargets.size(), 2u) << "the other team's cars only";
+
+    hunter.GetClosestEnemy();
+    EXPECT_EQ(hunter.targetAttack.Get(), &closer.GetTransform()) << "lap 1: the closest car";
+    EXPECT_FALSE(hunter.leadingCarAttack);
+
+    StatsOf(leader).lap = 2;
+    hunter.GetClosestEnemy();
+    EXPECT_EQ(hunter.targetAttack.Get(), &leader.GetTransform()) << "the leader within 22 m";
+    EXPECT_TRUE(hunter.leadingCarAttack);
+
+    StatsOf(leader).knockedOut = true;
+    StatsOf(closer).onGrass = true;
+    hunter.targetAttack = nullptr;
+    hunter.GetClosestEnemy();
+    EXPECT_FALSE(hunter.targetAttack) << "no car out of the race or on the grass";
+    (void)mate;
+}
+
+TEST_F(AiTacticsTest, WithoutAnAttackTargetTheCarSteersAtThePath) {
+    OpponentControl& driver = MakeAiCar("Alone", "AA", {0, 0, 0});
+    RunFrames(1);
+    driver.SetUpAttackCandidates();
+    EXPECT_FALSE(driver.targetAttack) << "no car tagged Player";
+    driver.agroMeter = 10;
+    driver.topSpeed = 40;
+    EXPECT_FLOAT_EQ(driver.WantedSpeed(), driver.Cautious(40)) << "not held back waiting";
+}
+
+TEST_F(AiTacticsTest, APlayersTeamMateDoesNotStartOutAttackingThePlayer) {
+    MakeAiCar("Player", "AA", {0, 0, 10}, 0, kPlayerTag);
+    OpponentControl& mate = MakeAiCar("Mate", "AA", {0, 0, 0});
+    OpponentControl& rival = MakeAiCar("Rival", "BB", {5, 0, 0});
+    RunFrames(1);
+    mate.teamCode = "AA";
+    rival.teamCode = "BB";
+    mate.SetUpAttackCandidates();
+    rival.SetUpAttackCandidates();
+    EXPECT_FALSE(mate.targetAttack);
+    ASSERT_TRUE(rival.targetAttack);
+    EXPECT_EQ(rival.targetAttack->GetEntity().Name(), "Player");
+}
+
+TEST_F(AiTacticsTest, AggressionByRaceTypeTeamRankMatesAndLapsLeft) {
+    struct Case {
+        RaceType type;
+        int teamRank;
+        int mates;
+        bool lastLaps, dropsOff, blocking, finished;
+        int agro;  // -1: the level it had (10) stays
+    };
+    const Case cases[] = {
+        {RaceType::Circuit, 3, 4, false, false, false, false, 0},
+        {RaceType::Runoff, 1, 4, false, false, false, true, 0},
+        {RaceType::Runoff, 1, 4, false, false, false, false, 0},
+        {RaceType::Runoff, 2, 4, false, false, false, false, 5},
+        {RaceType::Runoff, 3, 4, false, false, false, false, 10},
+        {RaceType::Runoff, 4, 4, true, false, false, false, 10},
+        {RaceType::Runoff, 1, 4, true, false, false, false, 0},
+        {RaceType::Runoff, 2, 4, true, true, false, false, 10},
+        {RaceType::Runoff, 2, 4, true, false, false, false, -1},
+        {RaceType::Runoff, 1, 2, false, false, false, false, 0},
+        {RaceType::Runoff, 2, 2, false, false, false, false, 10},
+        {RaceType::Runoff, 3, 4, false, false, true, false, -1},
+        {RaceType::Runoff, 1, 4, false, false, true, false, 0},
+    };
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {});
+    RunFrames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.type) << " rank " << c.teamRank
+                                          << " mates " << c.mates << " last " << c.lastLaps);
+        race_->_raceType = c.type;
+        race_->threeLapsLeft = c.lastLaps;
+        StatsOf(driver).teamRank = c.teamRank;
+        StatsOf(driver).finishedRace = c.finished;
+        driver.GetComponent<TeamsAI>()->currentRacersInTeam = c.mates;
+        driver.secondWillDropOff = c.dropsOff;
+        driver.blockOnStart = c.blocking;
+        driver.settingAgroLevel = false;
+        driver.agroMeter = 10;
+        driver.ApplyAggressionRules();
+        EXPECT_EQ(driver.agroMeter, c.agro == -1 ? 10 : c.agro);
+    }
+}
+
+TEST_F(AiTacticsTest, AnAggressionLevelHoldsForASecondAndAFinishedCarCalmsFirst) {
+    race_->_raceType = RaceType::Circuit;
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {});
+    RunFrames(1);
+    driver.SetEnabled(true);
+    driver.agroMeter = 12;
+    RunSeconds(1.1f);
+    EXPECT_EQ(driver.agroMeter, 0) << "a race other than Runoff calms within a second";
+    driver.agroMeter = 7;
+    RunSeconds(1.1f);
+    EXPECT_EQ(driver.agroMeter, 0);
+}
+
+TEST_F(AiTacticsTest, HardHitsRaiseAggressionAndDamageAndStallTheCar) {
+    struct Case {
+        Vec3 impulse;
+        int added;
+        bool stalls;
+    };
+    const Case cases[] = {{{2900, 0, 0}, 0, false},
+                          {{0, 7000, 0}, 1, false},
+                          {{0, 8000, 0}, 2, true},
+                          {{0, 0, 18000}, 2, true},
+                          {{-17900, 0, 0}, 1, false}};
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {});
+    RunFrames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.impulse.x << " " << c.impulse.y << " " << c.impulse.z);
+        driver.EndCarStalled();
+        driver.agroMeter = 0;
+        driver.engineDamage = 0;
+        driver.TakeImpact(c.impulse, nullptr);
+        EXPECT_EQ(driver.agroMeter, c.added);
+        EXPECT_EQ(driver.engineDamage, c.added);
+        EXPECT_EQ(driver.aiState == OpponentControl::AiState::Carstalled, c.stalls);
+    }
+    driver.SetEnabled(true);
+    driver.TakeImpact({0, 9000, 0}, nullptr);
+    RunSeconds(2.1f);
+    EXPECT_EQ(driver.aiState, OpponentControl::AiState::FollowingPath) << "a stall lasts 2 s";
+}
+
+TEST_F(AiTacticsTest, ARacerHitAheadIsOvertakenUntilItIsLeftBehind) {
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {});
+    OpponentControl& other = MakeAiCar("Other", "BB", {0, 0, 5});
+    RunFrames(1);
+    driver.SetEnabled(true);
+    driver.TakeImpact({100, 0, 0}, &other.GetTransform());
+    EXPECT_EQ(driver.aiState, OpponentControl::AiState::Overtaking);
+    other.GetTransform().SetPosition({0, 0, -8});
+    RunFrames(2);
+    EXPECT_EQ(driver.aiState, OpponentControl::AiState::FollowingPath)
+        << "more than 90 degrees behind and 5 m away";
+}
+
+TEST_F(AiTacticsTest, TheLeaderMayHoldUpTheFieldAtTheStart) {
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {});
+    RunFrames(1);
+    driver.GridBlockTimer();
+    driver.randomBlockTime = 4;
+    StatsOf(driver).teamRank = 1;
+    driver.randomBlockNumber = 5;
+    EXPECT_TRUE(driver.BlocksTheStart());
+    driver.randomBlockNumber = 5.1f;
+    EXPECT_FALSE(driver.BlocksTheStart()) << "a one-in-five chance";
+    driver.randomBlockNumber = 0;
+    StatsOf(driver).teamRank = 2;
+    EXPECT_FALSE(driver.BlocksTheStart()) << "only a team's leading car";
+    StatsOf(driver).teamRank = 1;
+    // The race's start draws the block's length again, 3 to 7 s.
+    driver.SetEnabled(true);
+    RunSeconds(7.1f);
+    EXPECT_FALSE(driver.blockOnStart);
+    EXPECT_FALSE(driver.BlocksTheStart());
+}
+
+TEST_F(AiTacticsTest, ANitroVolumeMayGiveFiveSecondsOfBoost) {
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {});
+    RunFrames(1);
+    driver.SetEnabled(true);
+    RunFrames(1);
+    auto& car = *driver.GetComponent<Dravo::VehicleController>();
+    const float force = car.maxDriveForce;
+    eng::BoxCollider& nitro = MakeTrigger("NitroTrigger");
+    driver.nitroProbability = 1;
+    driver.OnTriggerEnter(nitro);
+    EXPECT_TRUE(driver.usingNitro);
+    EXPECT_GT(car.maxDriveForce, force);
+    driver.OnTriggerEnter(nitro);
+    RunSeconds(5.1f);
+    EXPECT_FALSE(driver.usingNitro);
+    EXPECT_FLOAT_EQ(car.maxDriveForce, force) << "the boost ends after 5 s, once";
+
+    driver.nitroProbability = 0;
+    driver.OnTriggerEnter(nitro);
+    EXPECT_FALSE(driver.usingNitro) << "the draw says no";
+}
+
+}  // namespace
+}  // namespace Vrek
