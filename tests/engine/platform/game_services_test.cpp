@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +161,52 @@ TEST_F(GameServicesTest, DamagedFileFallsBackToItsBackup) {
     // The backup is the copy before the damaged write: both reports were stored by then.
     EXPECT_EQ(second.Achievements().size(), 2u);
     EXPECT_TRUE(LogContains(LogLevel::Error, "achievements.json is damaged"));
+    EXPECT_TRUE(std::filesystem::exists(LocalGameServices::Folder() / "achievements.json.corrupt"));
+}
+
+// What the services' files cannot hold is answered as a failure, never stored half-way.
+TEST_F(GameServicesTest, LocalServicesRefuseWhatTheirFilesCannotHold) {
+    auto& services = Use<LocalGameServices>();
+    SignIn(services);
+    services.ReportAchievement("unlock", std::numeric_limits<double>::infinity(), Record());
+    services.ReportAchievement("bad \xff id", 100, Record());
+    services.SetCloudBytes("bad \xc3 key", kSave);
+    services.ReportAchievement("25wins", 8, Record());
+    RunFrames(1);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_FALSE(reports[0].success);
+    EXPECT_FALSE(reports[1].success);
+    EXPECT_TRUE(reports[2].success) << "the file stays writable";
+
+    Engine::Reset();
+    auto& again = Use<LocalGameServices>();
+    SignIn(again);
+    EXPECT_EQ(again.Achievements(), (AchievementTable{{"25wins", 8}}));
+    EXPECT_FALSE(again.GetCloudBytes("bad \xc3 key").has_value());
+}
+
+TEST_F(GameServicesTest, AnUnreadableFileIsNeverWrittenOver) {
+    {
+        auto& first = Use<LocalGameServices>();
+        SignIn(first);
+        first.ReportAchievement("unlock", 100, nullptr);
+    }
+    const std::filesystem::path file = LocalGameServices::Folder() / "achievements.json";
+    const std::filesystem::path aside = LocalGameServices::Folder() / "moved";
+    std::filesystem::rename(file, aside);
+    std::filesystem::create_directory(file);  // a read error of its own kind, even for root
+    Engine::Reset();
+    auto& second = Use<LocalGameServices>();
+    SignIn(second);
+    reports.clear();
+    second.ReportAchievement("25wins", 8, Record());
+    RunFrames(1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(reports[0].success);
+    EXPECT_TRUE(LogContains(LogLevel::Error, "achievements.json is left as it is"));
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(ReadFile(WithSuffix(file, ".bak")).status, FileRead::Status::Missing)
+        << "no fallback to an older copy either";
 }
 
 TEST_F(GameServicesTest, AlertsWaitForAButtonAndAchievementsViewForClosing) {
