@@ -225,27 +225,6 @@ void BuildCoinToss(MainMenu& menu, eng::Transform& canvas) {
                                            Call(menu, &MainMenu::StartQuickRace), true));
 }
 
-// Four bars round the focused widget, drawn above everything and never in the pointer's way.
-eng::RectTransform& BuildHighlight(eng::Transform& canvas) {
-    eng::Entity& frame = ui::Place(canvas, "Highlight", {0, 0}, {0, 0}, {10, 10});
-    const struct {
-        const char* name;
-        Vec2 min, max, size;
-    } kBars[] = {{"Top", {0, 1}, {1, 1}, {0, 5}},
-                 {"Bottom", {0, 0}, {1, 0}, {0, 5}},
-                 {"Left", {0, 0}, {0, 1}, {5, 0}},
-                 {"Right", {1, 0}, {1, 1}, {5, 0}}};
-    for (const auto& bar : kBars) {
-        eng::Entity& e = eng::Entity::Create(bar.name, frame.GetTransform());
-        e.AddComponent<eng::RectTransform>().Set(bar.min, bar.max, {0.5f, 0.5f}, {0, 0}, bar.size);
-        auto& image = e.AddComponent<eng::Image>();
-        image.SetColor(look::kAccent);
-        image.SetRaycastTarget(false);
-    }
-    frame.SetActive(false);
-    return *frame.GetComponent<eng::RectTransform>();
-}
-
 }  // namespace
 
 void BuildMenuCanvas(MainMenu& menu) {
@@ -270,7 +249,7 @@ void BuildMenuCanvas(MainMenu& menu) {
 
     auto& navigator = canvas.GetEntity().AddComponent<Vrek::MenuNavigator>();
     navigator.canvas = &canvas;
-    navigator.highlight = &BuildHighlight(root);
+    navigator.highlight = &ui::FocusHighlight(root, look::kAccent);
     navigator.onCancel = Call(menu, &MainMenu::Back);
 }
 

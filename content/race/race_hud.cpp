@@ -9,6 +9,7 @@
 
 #include "content/cars/car_templates.h"
 #include "content/race/hud_widgets.h"
+#include "content/race/race_hud_navigation.h"
 #include "content/race/race_results_hud.h"
 #include "content/race/team_assets.h"
 #include "content/visuals/car_dressing.h"
@@ -299,6 +300,7 @@ Vrek::RaceUI& BuildRaceHud() {
     BuildGridPanel(canvas, ui);
     BuildOtherPanels(canvas, ui);
     BuildRaceEndPanels(canvas, ui);
+    AddPanelNavigation(*root.GetComponent<eng::Canvas>(), ui);
     // Last, so it covers everything while it fades.
     eng::Entity& fade = Stretched(canvas, "ScreenFade");
     ui.screenFade = &Box(fade, {0, 0, 0, 0});

@@ -78,4 +78,24 @@ eng::Button& TextButton(eng::Transform& parent, std::string name, eng::Vec2 anch
     return button;
 }
 
+eng::RectTransform& FocusHighlight(eng::Transform& canvas, eng::Color color) {
+    eng::Entity& frame = Place(canvas, "Highlight", {0, 0}, {0, 0}, {10, 10});
+    const struct {
+        const char* name;
+        eng::Vec2 min, max, size;
+    } kBars[] = {{"Top", {0, 1}, {1, 1}, {0, 5}},
+                 {"Bottom", {0, 0}, {1, 0}, {0, 5}},
+                 {"Left", {0, 0}, {0, 1}, {5, 0}},
+                 {"Right", {1, 0}, {1, 1}, {5, 0}}};
+    for (const auto& bar : kBars) {
+        eng::Entity& e = eng::Entity::Create(bar.name, frame.GetTransform());
+        e.AddComponent<eng::RectTransform>().Set(bar.min, bar.max, {0.5f, 0.5f}, {0, 0}, bar.size);
+        auto& image = e.AddComponent<eng::Image>();
+        image.SetColor(color);
+        image.SetRaycastTarget(false);
+    }
+    frame.SetActive(false);
+    return *frame.GetComponent<eng::RectTransform>();
+}
+
 }  // namespace content::ui

@@ -13,6 +13,7 @@ class Camera;
 class Canvas;
 class Entity;
 class Image;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace eng
@@ -43,5 +44,9 @@ eng::Text& Label(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng
 eng::Button& TextButton(eng::Transform& parent, std::string name, eng::Vec2 anchor,
                         eng::Vec2 position, eng::Vec2 size, std::string_view caption,
                         eng::Color color);
+
+// Four bars round the widget the keyboard or the pad has focused, drawn above the canvas's other
+// widgets and never in the pointer's way; hidden until a navigator places it.
+eng::RectTransform& FocusHighlight(eng::Transform& canvas, eng::Color color);
 
 }  // namespace content::ui

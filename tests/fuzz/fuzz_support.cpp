@@ -20,19 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The scratch folder: the one scripts/fuzz hands over in OVT_FUZZ_SCRATCH (and removes, since
+// libFuzzer ends a run without the exit handlers), else one of our own, removed at exit.
 const fs::path& Root() {
+    static const char* given = std::getenv("OVT_FUZZ_SCRATCH");
     static const fs::path root = [] {
+        eng::Log::SetEcho(false);
+        if (given != nullptr && *given) return fs::path(given);
         std::error_code ec;
         const fs::path shm = "/dev/shm";
         const fs::path base = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
         fs::path made = base / ("ovt-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(made);
-        eng::Log::SetEcho(false);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(Root(), ignored);
-        });
         return made;
+    }();
+    // Registered once `root` exists, so that it runs before `root` is destroyed.
+    [[maybe_unused]] static const bool removedAtExit = [] {
+        if (given == nullptr || !*given) {
+            std::atexit([] {
+                std::error_code ignored;
+                fs::remove_all(Root(), ignored);
+            });
+        }
+        return true;
     }();
     return root;
 }

@@ -6,10 +6,12 @@
 
 #include "content/race/team_assets.h"
 #include "content/scenes/game_scenes.h"
+#include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/platform/local_game_services.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/storage/save_data.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 #include "game/championships/coin_flip.h"
@@ -31,6 +33,7 @@ using eng::testing::Click;
 using Vrek::MainMenu;
 
 constexpr int kSecond = 60;
+constexpr int kLaps = 1;
 
 // The game as the executable starts it, played through the menu's widgets.
 class QuickRaceFromBootTest : public eng::testing::EngineTest {
@@ -56,6 +59,21 @@ protected:
     }
 
     static MainMenu& Menu() { return *MainMenu::instance; }
+
+    // Waits for a widget of the race's screens to be shown, then clicks it.
+    bool ClickWhenShown(const std::string& path) {
+        const size_t slash = path.find('/');
+        const auto shown = [&] {
+            const eng::Entity* root = eng::Entity::Find(path.substr(0, slash));
+            const eng::Transform* widget =
+                root != nullptr ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
+            return widget != nullptr && widget->GetEntity().ActiveInHierarchy();
+        };
+        if (!RunUntil(shown, 15 * kSecond)) return false;
+        const bool clicked = Click(path);
+        RunFrames(1);
+        return clicked;
+    }
 
     bool Boot() {
         eng::SceneManager::LoadScene(0);
@@ -133,6 +151,53 @@ TEST_F(QuickRaceFromBootTest, TheMenuHandsTheRaceItsTeamsCarPoleAndTimeOfDay) {
         teams.insert(stats->racerDetails.trackCode);
     EXPECT_EQ(teams.size(), 2u) << "the two chosen teams, four cars each";
     EXPECT_EQ(eng::Entity::FindObjectsOfType<Vrek::Statistics>().size(), 8u);
+}
+
+// The whole loop: the menu, a race of one lap with the AI in the player's seat from the grid's
+// start to its results, and back to the menu through the results' Continue.
+TEST_F(QuickRaceFromBootTest, AQuickRaceFromTheMenuToItsResultsAndBack) {
+    ASSERT_TRUE(Boot());
+    const int seat = eng::SceneManager::SubscribeSceneLoaded([](eng::Scene&) {
+        Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
+        if (race == nullptr || !race->playerCar) return;
+        race->playerCar = eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
+        race->totalLaps = kLaps;
+    });
+    const std::string car = TeamCarName(Menu().menuTeams[9].teamData->Name(), 0);
+    ASSERT_TRUE(StartDefaultQuickRace());
+    eng::SceneManager::UnsubscribeSceneLoaded(seat);
+    Vrek::RaceManager& race = *Vrek::RaceManager::instance;
+    eng::Entity* player = eng::Entity::Find(car);
+    ASSERT_NE(player, nullptr);
+    player->SetTag(Vrek::kPlayerTag);
+    ASSERT_TRUE(Click("RaceHUD/GridPanel/StartRace"));
+    ASSERT_TRUE(RunUntil([&] { return race.raceStarted; }, 15 * kSecond));
+    ASSERT_TRUE(RunUntil([&] { return race.raceCompleted; }, kLaps * 150 * kSecond))
+        << "the player's car finished its laps";
+    const std::string results = "RaceHUD/RaceCompletePanel/RaceResults/";
+    ASSERT_TRUE(ClickWhenShown(results + "CalculateResultsButtons/CalculateResults"));
+    ASSERT_TRUE(RunUntil([&] { return race.resultsSimulated; }, 10 * kSecond));
+    // The winner's team is the one the results name and the one whose win counts.
+    const Vrek::Statistics* winner = nullptr;
+    for (const auto* stats : eng::Entity::FindObjectsOfType<Vrek::Statistics>()) {
+        if (stats->finishedRank == 1) winner = stats;
+    }
+    ASSERT_NE(winner, nullptr);
+    const auto& context = *Vrek::QuickRaceManager::Current();
+    const std::string playerCode = player->GetComponent<Vrek::Statistics>()->racerDetails.trackCode;
+    const bool teamWon = winner->racerDetails.trackCode == playerCode;
+    EXPECT_EQ(Vrek::RaceUI::instance->winningTeamName->GetText(),
+              (teamWon ? context.team1 : context.team2)->teamsName);
+    ASSERT_TRUE(ClickWhenShown(results + "RaceResultsButtons/Continue"));
+
+    ASSERT_TRUE(InScene("MainMenu25", 15));
+    RunFrames(2);
+    EXPECT_EQ(Vrek::QuickRaceManager::Current(), nullptr) << "Continue discards the teams";
+    EXPECT_EQ(Menu().state, MainMenu::State::Main);
+    EXPECT_FLOAT_EQ(eng::SaveData::Load<float>("TeamWins", 0), teamWon ? 1.0f : 0.0f)
+        << "the team's win reached the save file the menu reads";
+    EXPECT_EQ(PlayerInfo::currency, 100000);
+    EXPECT_FALSE(LogContains(eng::LogLevel::Error, ""));
 }
 
 // The options set through their screens, then a race: the mirror, the standings, the engine's
