@@ -101,9 +101,11 @@ protected:
     }
 };
 
-// From build index 0: superstock, the second track at night, the own team and the opponent moved
-// on by their arrows, the third car, heads; then the race scene with what was chosen.
-TEST_F(QuickRaceFromBootTest, TheMenuHandsTheRaceItsTeamsCarPoleAndTimeOfDay) {
+// The whole loop from build index 0: superstock, the second track at night, the own team and the
+// opponent moved on by their arrows, the third car, heads; the race with what was chosen, a lap
+// with the AI in the player's seat from the grid's start to the results; and back to the menu
+// through the results' Continue.
+TEST_F(QuickRaceFromBootTest, AQuickRaceFromTheMenuToItsResultsAndBack) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Press("MainPanel/Buttons/QuickRace"));
     ASSERT_TRUE(Press("ChooseQuickClassPanel/Classes/Superstock"));
@@ -128,52 +130,43 @@ TEST_F(QuickRaceFromBootTest, TheMenuHandsTheRaceItsTeamsCarPoleAndTimeOfDay) {
     const bool pole = eng::PlayerPrefs::GetInt("PlayerPole") == 1;
     EXPECT_EQ(pole, coin.isHeads) << "the player called heads";
 
-    const auto& ownTeam = *Menu().menuTeams[10].teamData;
-    const auto& opponent = *Menu().menuTeams[3].teamData;
-    const std::string car = TeamCarName(ownTeam.Name(), 2);
-    EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerTeam"), ownTeam.Name());
+    const std::string ownTeam = Menu().menuTeams[10].teamData->teamsName;
+    const std::string opponent = Menu().menuTeams[3].teamData->teamsName;
+    const std::string car = TeamCarName(Menu().menuTeams[10].teamData->Name(), 2);
+    EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerTeam"), Menu().menuTeams[10].teamData->Name());
     EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerVehicle"), car);
-    ASSERT_TRUE(Press("CoinFlipPanel/Toss/StartRace"));
-    ASSERT_TRUE(InScene(Menu().menuTracks[1].sceneName + "Night", 10));
-    RunFrames(2);
-
-    const Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
-    ASSERT_NE(race, nullptr);
-    EXPECT_EQ(race->playerPole, pole);
-    ASSERT_NE(Vrek::QuickRaceManager::Current(), nullptr);
-    EXPECT_EQ(Vrek::QuickRaceManager::Current()->team1->teamsName, ownTeam.teamsName);
-    EXPECT_EQ(Vrek::QuickRaceManager::Current()->team2->teamsName, opponent.teamsName);
-    const eng::Entity* player = eng::Entity::FindWithTag("Player");
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->Name(), car);
-    std::set<std::string> teams;
-    for (const auto* stats : eng::Entity::FindObjectsOfType<Vrek::Statistics>())
-        teams.insert(stats->racerDetails.trackCode);
-    EXPECT_EQ(teams.size(), 2u) << "the two chosen teams, four cars each";
-    EXPECT_EQ(eng::Entity::FindObjectsOfType<Vrek::Statistics>().size(), 8u);
-}
-
-// The whole loop: the menu, a race of one lap with the AI in the player's seat from the grid's
-// start to its results, and back to the menu through the results' Continue.
-TEST_F(QuickRaceFromBootTest, AQuickRaceFromTheMenuToItsResultsAndBack) {
-    ASSERT_TRUE(Boot());
+    const std::string scene = Menu().menuTracks[1].sceneName + "Night";
+    // The race's own hand-off is read as the scene comes up; the AI takes the player's seat and
+    // the race is one lap.
     const int seat = eng::SceneManager::SubscribeSceneLoaded([](eng::Scene&) {
         Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
         if (race == nullptr || !race->playerCar) return;
         race->playerCar = eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
         race->totalLaps = kLaps;
     });
-    const std::string car = TeamCarName(Menu().menuTeams[9].teamData->Name(), 0);
-    ASSERT_TRUE(StartDefaultQuickRace());
+    ASSERT_TRUE(Press("CoinFlipPanel/Toss/StartRace"));
+    ASSERT_TRUE(InScene(scene, 10));
     eng::SceneManager::UnsubscribeSceneLoaded(seat);
+    RunFrames(2);
+
     Vrek::RaceManager& race = *Vrek::RaceManager::instance;
+    EXPECT_EQ(race.playerPole, pole);
+    ASSERT_NE(Vrek::QuickRaceManager::Current(), nullptr);
+    EXPECT_EQ(Vrek::QuickRaceManager::Current()->team1->teamsName, ownTeam);
+    EXPECT_EQ(Vrek::QuickRaceManager::Current()->team2->teamsName, opponent);
+    std::set<std::string> teams;
+    for (const auto* stats : eng::Entity::FindObjectsOfType<Vrek::Statistics>())
+        teams.insert(stats->racerDetails.trackCode);
+    EXPECT_EQ(teams.size(), 2u) << "the two chosen teams, four cars each";
+    EXPECT_EQ(eng::Entity::FindObjectsOfType<Vrek::Statistics>().size(), 8u);
     eng::Entity* player = eng::Entity::Find(car);
-    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player, nullptr) << "the chosen car is in the race";
     player->SetTag(Vrek::kPlayerTag);
+
     ASSERT_TRUE(Click("RaceHUD/GridPanel/StartRace"));
     ASSERT_TRUE(RunUntil([&] { return race.raceStarted; }, 15 * kSecond));
     ASSERT_TRUE(RunUntil([&] { return race.raceCompleted; }, kLaps * 150 * kSecond))
-        << "the player's car finished its laps";
+        << "the player's car finished its lap";
     const std::string results = "RaceHUD/RaceCompletePanel/RaceResults/";
     ASSERT_TRUE(ClickWhenShown(results + "CalculateResultsButtons/CalculateResults"));
     ASSERT_TRUE(RunUntil([&] { return race.resultsSimulated; }, 10 * kSecond));
@@ -183,11 +176,9 @@ TEST_F(QuickRaceFromBootTest, AQuickRaceFromTheMenuToItsResultsAndBack) {
         if (stats->finishedRank == 1) winner = stats;
     }
     ASSERT_NE(winner, nullptr);
-    const auto& context = *Vrek::QuickRaceManager::Current();
-    const std::string playerCode = player->GetComponent<Vrek::Statistics>()->racerDetails.trackCode;
-    const bool teamWon = winner->racerDetails.trackCode == playerCode;
-    EXPECT_EQ(Vrek::RaceUI::instance->winningTeamName->GetText(),
-              (teamWon ? context.team1 : context.team2)->teamsName);
+    const bool teamWon = winner->racerDetails.trackCode ==
+                         player->GetComponent<Vrek::Statistics>()->racerDetails.trackCode;
+    EXPECT_EQ(Vrek::RaceUI::instance->winningTeamName->GetText(), teamWon ? ownTeam : opponent);
     ASSERT_TRUE(ClickWhenShown(results + "RaceResultsButtons/Continue"));
 
     ASSERT_TRUE(InScene("MainMenu25", 15));
