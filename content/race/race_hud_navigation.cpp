@@ -6,7 +6,6 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "game/menus/menu_navigator.h"
-#include "game/race/qel_prompt_panel.h"
 #include "game/race/race_ui.h"
 
 namespace content {
@@ -22,12 +21,8 @@ void AddPanelNavigation(eng::Canvas& canvas, const Vrek::RaceUI& ui) {
                        ui.raceCompletePanel,
                        ui.noRestartsPromptPanel,
                        ui.setupsPanel};
-    if (eng::Transform* prompts = canvas.GetTransform().Find("Prompts")) {
+    if (eng::Transform* prompts = canvas.GetTransform().Find("Prompts"))
         navigator.roots.emplace_back(&prompts->GetEntity());
-        if (const auto* panel = prompts->GetEntity().GetComponent<Vrek::QelPromptPanel>())
-            navigator.modals = {panel->promptPanel, panel->retirePromptPanel};
-    }
-    navigator.modals.emplace_back(ui.noRestartsPromptPanel);
     navigator.highlight = &ui::FocusHighlight(canvas.GetTransform(), look::kAccent);
 }
 

@@ -89,12 +89,6 @@ std::vector<eng::Selectable*> MenuNavigator::Candidates() const {
 
 void MenuNavigator::CollectAll(std::vector<eng::Selectable*>& out) const {
     if (!canvas) return;
-    for (const eng::Handle<eng::Entity>& modal : modals) {
-        if (modal && modal->ActiveInHierarchy()) {
-            Collect(modal->GetTransform(), out);
-            return;
-        }
-    }
     if (roots.empty()) {
         Collect(canvas->GetTransform(), out);
         return;

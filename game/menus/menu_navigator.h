@@ -44,8 +44,6 @@ public:
     // When set, only the widgets under these objects: a race's grid, pause and results panels,
     // but not the driving controls the arrow keys would otherwise wander into.
     std::vector<eng::Handle<eng::Entity>> roots;
-    // While one of these shows, only its widgets take the focus: a prompt over the pause menu.
-    std::vector<eng::Handle<eng::Entity>> modals;
     eng::Handle<eng::RectTransform> highlight;  // drawn over the focused widget; optional
     std::function<void()> onCancel;
     float sliderStep = 0.1f;  // of the slider's range per press

@@ -188,31 +188,5 @@ TEST_F(MenuNavigatorTest, WithRootsOnlyTheWidgetsUnderThemTakeTheFocus) {
     EXPECT_EQ(clicks_.size(), 1u) << "nothing to press while the panel is away";
 }
 
-// A prompt over the pause menu takes the keys alone: the focus moves onto it, and once it goes the
-// panel beneath has them again.
-TEST_F(MenuNavigatorTest, AShowingModalTakesTheFocusAlone) {
-    eng::Entity& prompt = Widget("Prompt", {300, 300}, {400, 300});
-    eng::Entity& yes = eng::Entity::Create("Yes", prompt.GetTransform());
-    yes.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                               {120, 50});
-    yes.AddComponent<eng::Image>();
-    yes.AddComponent<eng::Button>().OnClick().AddListener([this] { clicks_.push_back("Yes"); });
-    prompt.SetActive(false);
-    navigator_->modals = {&prompt};
-    Tap(Key::DownArrow);
-    Tap(Key::DownArrow);
-    EXPECT_EQ(FocusedName(), "Left1");
-    prompt.SetActive(true);
-    RunFrames(1);
-    EXPECT_EQ(FocusedName(), "Yes");
-    Tap(Key::UpArrow);
-    EXPECT_EQ(FocusedName(), "Yes") << "nothing beneath the prompt to move to";
-    Tap(Key::Return);
-    EXPECT_EQ(clicks_, std::vector<std::string>{"Yes"});
-    prompt.SetActive(false);
-    RunFrames(1);
-    EXPECT_EQ(FocusedName(), "Left0");
-}
-
 }  // namespace
 }  // namespace Vrek
