@@ -5,6 +5,7 @@
 
 #include "content/race/hud_widgets.h"
 #include "engine/core/entity.h"
+#include "engine/ui/image.h"
 #include "game/race/post_race_ui.h"
 #include "game/race/qel_prompt_panel.h"
 #include "game/race/race_ui.h"
@@ -134,6 +135,8 @@ void BuildCompletePanel(eng::Transform& canvas, RaceUI& ui) {
 eng::Entity& Prompt(eng::Transform& canvas, std::string name, std::string_view title,
                     eng::Handle<eng::Text>& text) {
     eng::Entity& panel = Overlay(canvas, std::move(name), title);
+    // Asked over the pause menu: the question takes the pointer, so nothing under it is pressed.
+    panel.GetComponent<eng::Image>()->SetRaycastTarget(true);
     text = &Label(panel.GetTransform(), "Prompt", {0.5f, 0.5f}, {0, 10}, {640, 110}, 26,
                   Anchor::MiddleCenter);
     return panel;
