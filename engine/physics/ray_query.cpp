@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/physics/physics_object.h"
@@ -189,6 +190,16 @@ bool MayTouch(const btCollisionObject& object, const btVector3& from, const btVe
     return false;
 }
 
+// How Bullet takes a ray into the frame of a mesh at the origin; worked out once.
+const btTransform& IdentityInverse() {
+    static const btTransform inverse = btTransform::getIdentity().inverse();
+    return inverse;
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, sizeof(btScalar) * 3) == 0;
+}
+
 uint64_t SerialOf(const btCollisionObject* object) {
     return ObjectOf(object)->serial;
 }
@@ -235,10 +246,12 @@ struct RayIndex::Ray {
     Ray(const btVector3& from, const btVector3& to)
         : worldFrom(from),
           worldTo(to),
-          localFrom(btTransform::getIdentity().inverse() * from),
-          localTo(btTransform::getIdentity().inverse() * to),
+          localFrom(IdentityInverse() * from),
+          localTo(IdentityInverse() * to),
           world(from, to),
-          local(localFrom, localTo) {
+          // The frames nearly always agree to the bit, and then so do their slabs.
+          local(SameBits(from, localFrom) && SameBits(to, localTo) ? world
+                                                                   : Slabs(localFrom, localTo)) {
         fromTransform.setIdentity();
         fromTransform.setOrigin(from);
         toTransform.setIdentity();
@@ -504,10 +517,11 @@ bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallb
 
 void RayIndex::CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
     for (btCollisionObject* object : others_) {
+        // The box test first: it turns most objects away and is cheaper than the query's filter.
         const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
-        if (!result.needsCollision(object->getBroadphaseHandle())) continue;
         if (!ray.world.Meets(ray.worldFrom, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()))
             continue;
+        if (!result.needsCollision(object->getBroadphaseHandle())) continue;
         // The broadphase's box may be a step old and is loose; the shape where it is now decides
         // whether the exact test can find anything.
         if (!MayTouch(*object, ray.worldFrom, ray.worldTo)) continue;

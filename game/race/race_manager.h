@@ -32,105 +32,139 @@ public:
 
     static eng::Handle<RaceManager> instance;
 
+    // The race itself. The track scene and the hand-off from the menus (DataLoader, on the first
+    // frame) set these; the grid may take the player's slot into playerStartRank. Read by the
+    // cars' Statistics, the HUD and the AI all race long.
     AiDifficulty aiDifficulty = AiDifficulty::Custom;
     RaceType _raceType = RaceType::Circuit;
-    RaceState _raceState = RaceState::StartingGrid;
-    PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
-    AISpawnType _aiSpawnType = AISpawnType::Randomized;
-    TimerType timerType = TimerType::CountUp;
+    // Set in Awake from the quick race's class.
+    bool isDemoDerby = false;
     int totalLaps = 3;
     int totalRacers = 4;
     int playerStartRank = 4;
+    PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
+    AISpawnType _aiSpawnType = AISpawnType::Randomized;
+    TimerType timerType = TimerType::CountUp;
+    bool timeLimit = false;
     int countdownFrom = 3;
-    int currentCountdownTime = 0;
-    int infieldPointNumber = 0;
-    int dontUseRedLights = 0;
     float countdownDelay = 3;
-    float countdownTimer = 1;
     float initialCheckpointTime = 10;
     float driftTimeLimit = 60;
+    // Knock-out races: seconds between two eliminations.
     float eliminationTime = 30;
-    float eliminationCounter = 0;
-    float ghostAlpha = 0.3f;
+    // 1: a stranded car neither stops the race nor is knocked out (the hand-off's setting).
+    int dontUseRedLights = 0;
     float goldDriftPoints = 10000;
     float silverDriftPoints = 5000;
     float bronzeDriftPoints = 1000;
-    float redLightTimer = 0;
+    // Credits by finishing place, from 1st.
+    std::vector<RaceRewards> raceRewards;
+    bool loadRacePreferences = false;
 
+    // The scene's wiring, set once by the track scene: its paths and spawn points, the car and
+    // marker templates the grid copies, the derby's extra and dropped brake points (the brake
+    // zones).
     eng::Handle<eng::Transform> pathContainer;
     eng::Handle<eng::Transform> derbyPathContainer;
     eng::Handle<eng::Transform> spawnpointContainer;
     eng::Handle<eng::Transform> derbySpawnPointContainer;
+    eng::Handle<eng::Transform> spawnpointContainerInfield;
     eng::Handle<eng::Transform> checkpointContainer;
     eng::Handle<eng::Transform> timeTrialStartPoint;
-    eng::Handle<eng::Transform> spawnpointContainerInfield;
     std::vector<eng::Handle<eng::Entity>> additionalDerbyBrakePoints;
     std::vector<eng::Handle<eng::Entity>> removeDerbyBrakePoints;
+    // The player's car; DataLoader swaps in the one chosen in the menus.
     eng::Handle<eng::Entity> playerCar;
+    std::vector<eng::Handle<eng::Entity>> opponentCars;
     eng::Handle<eng::Entity> playerPointer;
     eng::Handle<eng::Entity> opponentPointer;
     eng::Handle<eng::Entity> racerName;
-    eng::Handle<eng::Entity> activeGhostCar;
-    std::vector<eng::Handle<eng::Entity>> opponentCars;
-    std::vector<eng::Handle<eng::Transform>> spawnpoints;
-    std::vector<RaceRewards> raceRewards;
-    std::vector<std::string> opponentNamesList;
-    std::vector<eng::Handle<Statistics>> eliminationList;
-    std::vector<eng::Handle<eng::Transform>> spawnpointsInfield;
-    std::vector<eng::Handle<Statistics>> championshipList;
-    std::vector<eng::Handle<Statistics>> racerList;
-    std::vector<eng::Handle<eng::Entity>> allDrivers;
-    std::vector<eng::Handle<eng::Entity>> simulateDriversPositions;
-    int highestFinishedDriverRank = 0;
+    // The two teams' grid slots; the pole team (playerPole, set in Awake) takes grids1.
     std::array<int, 4> grids1{0, 3, 4, 7};
     std::array<int, 4> grids2{1, 2, 5, 6};
     bool playerPole = true;
-    eng::Handle<eng::TextAsset> opponentNames;
-    std::string playerName = "You";
     // The ghost car's look: `ghostMaterial` on every slot, or else `ghostShader` (a shader name;
     // empty takes the transparent default) at `ghostAlpha`.
+    bool enableGhostVehicle = true;
+    bool useGhostMaterial = false;
     std::string ghostShader;
     eng::Handle<eng::Material> ghostMaterial;
-    eng::Handle<PlayerInputControl> playersVehicleInput;
-    bool startCountdown = false;
-    bool continueAfterFinish = true;
+    float ghostAlpha = 0.3f;
+
+    // Options, set by the track scene (and playerName by DataLoader).
+    std::string playerName = "You";
+    bool assignAiRacerNames = true;
+    bool assignPlayerName = true;
+    bool allowDuplicateRacers = false;
     bool showRacerNames = true;
     bool showRacerPointers = true;
     bool showRaceInfoMessages = true;
+    bool showStartingGrid = false;
     bool forceWrongwayRespawn = false;
-    bool raceStarted = false;
-    bool raceCompleted = false;
-    bool loadRacePreferences = false;
-    bool allowDuplicateRacers = false;
-    bool assignAiRacerNames = true;
-    bool assignPlayerName = true;
-    bool enableGhostVehicle = true;
-    bool useGhostMaterial = false;
     bool enableReplay = true;
     bool autoStartReplay = false;
-    bool showStartingGrid = false;
     bool timeTrialAutoDrive = true;
-    bool timeLimit = false;
+    bool continueAfterFinish = true;
+
+    // The field, made by the manager while spawning; the AI, the HUD and the results read it.
+    std::vector<eng::Handle<eng::Transform>> spawnpoints;
+    std::vector<eng::Handle<eng::Transform>> spawnpointsInfield;
+    // Infield points handed out so far; tows go to the next.
+    int infieldPointNumber = 0;
+    eng::Handle<eng::TextAsset> opponentNames;
+    std::vector<std::string> opponentNamesList;
+    // The spawned cars, the AI's first and the player's last.
+    std::vector<eng::Handle<eng::Entity>> allDrivers;
+    std::vector<eng::Handle<Statistics>> allRacers;
+    // The single-driver championship's cars (empty in a quick race); the rank manager hands them
+    // the live cars' ranks by driver name.
+    std::vector<eng::Handle<Statistics>> racerList;
+    std::vector<eng::Handle<Statistics>> championshipList;
+    // Elimination races: the cars not yet eliminated.
+    std::vector<eng::Handle<Statistics>> eliminationList;
+    eng::Handle<PlayerInputControl> playersVehicleInput;
+    eng::Handle<eng::Entity> activeGhostCar;
+
+    // The race's state and flags, written only by the manager (start, stoppages, finish, points);
+    // the HUD, the AI, the cameras and the cars' input read them every frame.
+    RaceState _raceState = RaceState::StartingGrid;
+    bool startCountdown = false;
+    bool aboutToStart = false;
+    int currentCountdownTime = 0;
+    float countdownTimer = 1;
+    bool raceStarted = false;
+    // The player's race is over (finished, knocked out or retired).
+    bool raceCompleted = false;
+    // The first seconds after "GO" (counted in blockOnStartTimer), when the AI blocks off the grid.
+    bool blockOnStart = false;
+    float blockOnStartTimer = 0;
+    bool canRev = false;
+    float eliminationCounter = 0;
+    // A stoppage: redLights from the first red until the green; the UI flags show the lights.
     bool redLights = false;
     bool redLightsUI = false;
     bool greenLightsUI = false;
     bool redLightsDelay = false;
+    float redLightTimer = 0;
     float redLightDelayTimer = 0;
     float greenLightTimer = 0;
-    bool chequeredFlag = false;
-    bool whiteFlag = false;
-    bool aboutToStart = false;
-    bool threeLapsLeft = false;
-    bool blockOnStart = false;
-    float blockOnStartTimer = 0;
+    // The running cars were placed after the player's finish.
     bool resultsSimulated = false;
-    bool watchingRace = false;
-    bool isDemoDerby = false;
+    std::vector<eng::Handle<eng::Entity>> simulateDriversPositions;
+    int highestFinishedDriverRank = 0;
+
+    // Written by others, read by the HUD and the AI: the leader's laps (the cars' Statistics),
+    // the player's engine damage (the player's input), the replay being watched (post-race UI).
+    bool whiteFlag = false;
+    bool chequeredFlag = false;
+    bool threeLapsLeft = false;
     bool engineLightOrange = false;
     bool engineLightRed = false;
-    bool canRev = false;
+    bool watchingRace = false;
+
+    // The player's name as saved in the preferences, read in Awake for the championships.
     std::string playerPrefsName;
-    std::vector<eng::Handle<Statistics>> allRacers;
+    // Wins kept in the save data: loaded in Awake, counted at the finish.
     float raceWins = 0;
     float championshipWins = 0;
     float nzChampWins = 0;
