@@ -1,6 +1,7 @@
 // The per-frame cost of the main menu scene with the engine's frame around it: resting on a
-// screen, and flying between two screens far apart (the camera step and a panel change every
-// frame). The "allocs" counter is heap allocations per frame.
+// screen, flying between two screens far apart (the camera step and a panel change every frame),
+// and played from the keyboard (the highlight shown, the focus moving). The "allocs" counter is
+// heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/ui/alloc_counter.h"
@@ -8,6 +9,7 @@
 #include "content/race/track_scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/render/display.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_dir.h"
@@ -65,5 +67,21 @@ void BM_MenuFrameFlyingBetweenScreens(benchmark::State& state) {
     eng::Engine::Reset();
 }
 BENCHMARK(BM_MenuFrameFlyingBetweenScreens)->Unit(benchmark::kMicrosecond);
+
+// Played from the keyboard: the highlight shown and a key pressed twice a second.
+void BM_MenuFrameWithTheKeyboard(benchmark::State& state) {
+    const eng::testing::TempDir data;
+    LoadMenu(data);
+    int frame = 0;
+    const int64_t before = eng::bench::Allocations();
+    for (auto _ : state) {
+        const int phase = frame++ % 30;
+        if (phase < 2) eng::Input::FeedKey(eng::Key::DownArrow, phase == 0);
+        eng::Engine::Tick(kFrame);
+    }
+    Report(state, before);
+    eng::Engine::Reset();
+}
+BENCHMARK(BM_MenuFrameWithTheKeyboard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "content/race/hud_widgets.h"
 #include "engine/core/entity.h"
+#include "engine/ui/image.h"
 #include "game/race/post_race_ui.h"
 #include "game/race/qel_prompt_panel.h"
 #include "game/race/race_ui.h"

@@ -35,6 +35,11 @@ eng::Vec2 CentreOf(const eng::Selectable& widget) {
     return eng::RectTransform::ScreenRectOf(widget.GetEntity()).Center();
 }
 
+// A widget under another (a prompt over the pause menu) would not get the press.
+bool Reachable(const eng::Selectable& widget) {
+    return eng::UiPointer::WidgetAt(CentreOf(widget)) == &widget;
+}
+
 bool KeyOrPad(eng::Key key, int padButton) {
     return eng::Input::GetKey(key) || eng::Input::GetPadButton(padButton);
 }
@@ -49,11 +54,14 @@ bool PressedNow(eng::Key key, eng::Key other, int padButton, int otherPad) {
 
 void MenuNavigator::Update() {
     if (PointerUsed()) navigating_ = false;
-    Refresh();
-
     Direction direction = Direction::Up;
-    const bool held = HeldDirection(direction);
-    if (Repeats(held, direction)) {
+    const bool moved = Repeats(HeldDirection(direction), direction);
+    const bool pressed = PressedNow(eng::Key::Return, eng::Key::Space, kPadA, kPadStart);
+    const bool cancelled = PressedNow(eng::Key::Escape, eng::Key::Escape, kPadB, kPadB);
+    // While the mouse or a finger is used the focus matters to nobody: no work then.
+    if (navigating_ || moved || pressed) Refresh();
+
+    if (moved) {
         // The first press only shows where the focus is.
         if (navigating_ && !StepSlider(direction)) {
             if (eng::Selectable* next =
@@ -64,13 +72,13 @@ void MenuNavigator::Update() {
         }
         navigating_ = true;
     }
-    if (PressedNow(eng::Key::Return, eng::Key::Space, kPadA, kPadStart) && focused_) {
+    if (pressed && focused_) {
         navigating_ = true;
         Press(*focused_);
         Refresh();  // the press may have changed the screen
-    } else if (PressedNow(eng::Key::Escape, eng::Key::Escape, kPadB, kPadB) && onCancel) {
+    } else if (cancelled && onCancel) {
         onCancel();
-        Refresh();
+        if (navigating_) Refresh();
     }
     PlaceHighlight();
 }
@@ -122,7 +130,7 @@ eng::Selectable* MenuNavigator::Nearest(const eng::Selectable& from, Direction d
     eng::Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (eng::Selectable* candidate : candidates) {
-        if (candidate == &from) continue;
+        if (candidate == &from || !Reachable(*candidate)) continue;
         const eng::Vec2 d = CentreOf(*candidate) - origin;
         const float ahead = d.x * axis.x + d.y * axis.y;
         if (ahead <= 1) continue;
@@ -192,21 +200,34 @@ bool MenuNavigator::StepSlider(Direction direction) const {
 // the race appears once the coin has landed).
 void MenuNavigator::KeepFocusValid(const std::vector<eng::Selectable*>& candidates) {
     const eng::Selectable* current = focused_.Get();
-    const bool valid = current != nullptr &&
-                       std::find(candidates.begin(), candidates.end(), current) != candidates.end();
+    const bool valid =
+        current != nullptr &&
+        std::find(candidates.begin(), candidates.end(), current) != candidates.end() &&
+        Reachable(*current);
     if (valid && chosen_) return;
     chosen_ = false;
-    eng::Selectable* first = nullptr;
-    for (eng::Selectable* candidate : candidates) {
-        const eng::Vec2 c = CentreOf(*candidate);
-        if (first == nullptr) {
-            first = candidate;
-            continue;
+    focused_ = TopLeftReachable(candidates);
+}
+
+// The top-left widget that a press would reach, tried in that order: the first try almost always
+// is the one, so a covered widget costs a second look only while an overlay is up.
+eng::Selectable* MenuNavigator::TopLeftReachable(const std::vector<eng::Selectable*>& candidates) {
+    skipped_.clear();
+    while (true) {
+        eng::Selectable* first = nullptr;
+        for (eng::Selectable* candidate : candidates) {
+            if (std::find(skipped_.begin(), skipped_.end(), candidate) != skipped_.end()) continue;
+            if (first == nullptr) {
+                first = candidate;
+                continue;
+            }
+            const eng::Vec2 c = CentreOf(*candidate);
+            const eng::Vec2 f = CentreOf(*first);
+            if (c.y > f.y + 1 || (std::fabs(c.y - f.y) <= 1 && c.x < f.x)) first = candidate;
         }
-        const eng::Vec2 f = CentreOf(*first);
-        if (c.y > f.y + 1 || (std::fabs(c.y - f.y) <= 1 && c.x < f.x)) first = candidate;
+        if (first == nullptr || Reachable(*first)) return first;
+        skipped_.push_back(first);
     }
-    focused_ = first;
 }
 
 void MenuNavigator::PlaceHighlight() const {

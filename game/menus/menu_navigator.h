@@ -67,10 +67,12 @@ private:
     void Press(const eng::Selectable& widget) const;
     bool StepSlider(Direction direction) const;
     void KeepFocusValid(const std::vector<eng::Selectable*>& candidates);
+    eng::Selectable* TopLeftReachable(const std::vector<eng::Selectable*>& candidates);
     void PlaceHighlight() const;
     bool PointerUsed();
 
     std::vector<eng::Selectable*> candidates_;  // this frame's, rebuilt each frame
+    std::vector<eng::Selectable*> skipped_;     // covered widgets of the default pick
     eng::Handle<eng::Selectable> focused_;
     bool navigating_ = false;
     bool chosen_ = false;  // the player moved the focus there

@@ -80,7 +80,6 @@ protected:
 };
 
 TEST_F(MenuNavigatorTest, StartsTopLeftAndShowsTheHighlightOnlyOnceUsed) {
-    EXPECT_EQ(FocusedName(), "Left0");
     EXPECT_FALSE(navigator_->highlight->GetEntity().ActiveSelf());
     Tap(Key::DownArrow);
     EXPECT_EQ(FocusedName(), "Left0") << "the first press shows where the focus is";
@@ -151,6 +150,8 @@ TEST_F(MenuNavigatorTest, AFocusedWidgetThatGoesAwayHandsTheFocusOn) {
 // The start button shows once the coin has landed: until the player moves the focus, it follows
 // the top-left widget; once he has, it stays where he put it.
 TEST_F(MenuNavigatorTest, UntilThePlayerMovesItTheFocusFollowsTheTopLeftWidget) {
+    Tap(Key::DownArrow);
+    ASSERT_EQ(FocusedName(), "Left0");
     eng::Entity::Find("Left0")->SetActive(false);
     RunFrames(1);
     EXPECT_EQ(FocusedName(), "Left1");
@@ -158,7 +159,6 @@ TEST_F(MenuNavigatorTest, UntilThePlayerMovesItTheFocusFollowsTheTopLeftWidget) 
     hidden->GetEntity().SetActive(true);
     RunFrames(1);
     EXPECT_EQ(FocusedName(), "Left0");
-    Tap(Key::DownArrow);
     Tap(Key::DownArrow);
     ASSERT_EQ(FocusedName(), "Left1");
     hidden->GetEntity().SetActive(false);
@@ -178,7 +178,6 @@ TEST_F(MenuNavigatorTest, WithRootsOnlyTheWidgetsUnderThemTakeTheFocus) {
     start.AddComponent<eng::Button>().OnClick().AddListener([this] { clicks_.push_back("Start"); });
     navigator_->roots = {&panel};
     RunFrames(1);
-    EXPECT_EQ(FocusedName(), "Start");
     Tap(Key::Return);
     EXPECT_EQ(clicks_, std::vector<std::string>{"Start"});
     panel.SetActive(false);
@@ -186,6 +185,26 @@ TEST_F(MenuNavigatorTest, WithRootsOnlyTheWidgetsUnderThemTakeTheFocus) {
     EXPECT_EQ(navigator_->Focused(), nullptr);
     Tap(Key::Return);
     EXPECT_EQ(clicks_.size(), 1u) << "nothing to press while the panel is away";
+}
+
+// A prompt over the pause menu: the covered buttons cannot take a press, so the focus moves onto
+// the prompt's own and back when it closes.
+TEST_F(MenuNavigatorTest, WidgetsCoveredByAnOverlayAreLeftOut) {
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    ASSERT_EQ(FocusedName(), "Left1");
+    eng::Entity& prompt = Widget("Prompt", {0, 0}, {800, 700});
+    prompt.GetComponent<eng::RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {0, 0}, {800, 700});
+    AddButton("Yes", {300, 300});
+    eng::Entity* yes = eng::Entity::Find("Yes");
+    yes->GetTransform().SetParent(&prompt.GetTransform());
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Yes");
+    Tap(Key::Return);
+    EXPECT_EQ(clicks_, std::vector<std::string>{"Yes"});
+    prompt.SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Left0");
 }
 
 }  // namespace
