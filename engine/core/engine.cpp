@@ -50,8 +50,11 @@ void Engine::AddResetHook(std::function<void()> hook) {
 void Engine::Reset() {
     detail::RoutineScheduler::Clear();
     detail::EngineState& s = State();
-    // Systems go first: their components may still hold module state.
+    // Systems go first: their components may still hold module state. What a find remembers
+    // from while they are being dropped is forgotten after.
+    ++systemsGeneration_;
     s.systems.clear();
+    ++systemsGeneration_;
     s.building = nullptr;
     s.startQueue.clear();
     s.fixedList.clear();
@@ -109,6 +112,7 @@ void Engine::Tick(float realDelta) {
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     State().systems.push_back(std::move(system));
+    ++systemsGeneration_;
 }
 
 const std::vector<std::unique_ptr<EngineSystem>>& Engine::Systems() {

@@ -50,10 +50,19 @@ public:
     static void AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T>
     static T* FindSystem() {
-        for (const auto& s : Systems()) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        // Looked up once per change of the system list: queries ask for their system each call.
+        static constinit SystemCache<T> cache;
+        if (cache.generation != SystemsGeneration()) {
+            cache.system = nullptr;
+            for (const auto& s : Systems()) {
+                if (auto* t = dynamic_cast<T*>(s.get())) {
+                    cache.system = t;
+                    break;
+                }
+            }
+            cache.generation = SystemsGeneration();
         }
-        return nullptr;
+        return cache.system;
     }
     template <class T>
     static T& GetOrAddSystem() {
@@ -64,6 +73,16 @@ public:
         return ref;
     }
     static const std::vector<std::unique_ptr<EngineSystem>>& Systems();
+    // Changes whenever a system is added or the systems are dropped.
+    static uint64_t SystemsGeneration() { return systemsGeneration_; }
+
+private:
+    template <class T>
+    struct SystemCache {
+        uint64_t generation = 0;
+        T* system = nullptr;
+    };
+    static constinit inline uint64_t systemsGeneration_ = 1;
 };
 
 }  // namespace eng

@@ -4,8 +4,7 @@ namespace eng {
 namespace detail {
 namespace {
 
-// The table is never destroyed: objects held by other statics (asset registries, caches) may
-// die at exit after it would have, in any order.
+// Never destroyed, like the table.
 std::vector<uint32_t>& FreeSlots() {
     static auto* free = new std::vector<uint32_t>();
     return *free;
@@ -31,8 +30,8 @@ uint32_t TakeFreeSlot() {
 }  // namespace
 
 std::vector<ObjectSlot>& ObjectTable::Slots() {
-    static auto* slots = new std::vector<ObjectSlot>(1);
-    return *slots;
+    if (table_ == nullptr) table_ = new std::vector<ObjectSlot>(1);
+    return *table_;
 }
 
 uint32_t ObjectTable::Reserve() {

@@ -37,10 +37,11 @@ struct ObjectSlot {
 class ObjectTable {
 public:
     static std::vector<ObjectSlot>& Slots();
+    // Every handle read comes here, so it reads the table without a call.
     static Object* Lookup(uint32_t slot, uint32_t generation) {
-        std::vector<ObjectSlot>& slots = Slots();
-        if (slot == 0 || slot >= slots.size()) return nullptr;
-        const ObjectSlot& s = slots[slot];
+        const std::vector<ObjectSlot>* slots = table_;
+        if (slots == nullptr || slot == 0 || slot >= slots->size()) return nullptr;
+        const ObjectSlot& s = (*slots)[slot];
         return s.generation == generation ? s.object : nullptr;
     }
 
@@ -52,6 +53,11 @@ public:
     static uint32_t Acquire(Object* object, uint32_t& generation);
     static void Release(uint32_t slot);
     static uint32_t GenerationOf(uint32_t slot) { return Slots()[slot].generation; }
+
+private:
+    // Made on first use and never destroyed: objects held by other statics (asset registries,
+    // caches) may die at exit after it would have, in any order.
+    static constinit inline std::vector<ObjectSlot>* table_ = nullptr;
 };
 
 }  // namespace detail

@@ -17,24 +17,14 @@ Vec3 SafeDivide(Vec3 v, Vec3 s) {
 
 }  // namespace
 
-namespace {
-uint64_t& GlobalMoves() {
-    static uint64_t moves = 0;
-    return moves;
-}
-}  // namespace
-
-uint64_t Transform::MovesSoFar() {
-    return GlobalMoves();
-}
-
 void Transform::MarkChanged() {
     ++links_.version;
-    ++GlobalMoves();
+    if (links_.watched) ++watchedMoves_;
 }
 
-uint64_t Transform::Version() const {
-    return links_.parent == nullptr ? links_.version : links_.version + links_.parent->Version();
+void Transform::Watch() {
+    for (Transform* t = this; t != nullptr && !t->links_.watched; t = t->links_.parent)
+        t->links_.watched = true;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -164,7 +154,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vec3 worldScale = LossyScale();
     if (links_.parent != nullptr) links_.parent->RemoveChild(this);
     links_.parent = parent;
-    if (links_.parent != nullptr) links_.parent->links_.children.push_back(this);
+    if (links_.parent != nullptr) {
+        links_.parent->links_.children.push_back(this);
+        if (links_.watched) links_.parent->Watch();
+    }
     if (worldPositionStays) {
         localPosition_ = links_.parent == nullptr
                              ? worldPosition

@@ -84,10 +84,20 @@ public:
 
     // Bumped by every change of this transform or of a parent; lets other systems (physics,
     // rendering) notice a move without comparing poses.
-    uint64_t Version() const;
-    // Counts every change of any transform in the run: a system can tell at once that nothing
-    // moved since it last looked.
-    static uint64_t MovesSoFar();
+    uint64_t Version() const {
+        uint64_t version = 0;
+        for (const Transform* t = this; t != nullptr; t = t->links_.parent)
+            version += t->links_.version;
+        return version;
+    }
+    // From now on a change of this transform, or of any of its parents, is a watched move; the
+    // watch goes along when the transform is given another parent, and lasts its life (a parent
+    // it leaves stays watched).
+    void Watch();
+    // Counts every watched move in the run: a system that copies some transforms' poses
+    // (physics) watches them and can tell at once that none of them moved since it last looked,
+    // however much else moved.
+    static uint64_t WatchedMovesSoFar() { return watchedMoves_; }
 
 private:
     friend class Entity;
@@ -103,8 +113,10 @@ private:
         Transform* parent = nullptr;  // entities in a tree die together, so links never dangle
         std::vector<Transform*> children;
         uint64_t version = 0;
+        bool watched = false;  // and then so are all its parents
     };
     NotCopied<Links> links_;
+    static constinit inline uint64_t watchedMoves_ = 0;
 };
 
 }  // namespace eng

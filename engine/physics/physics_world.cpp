@@ -164,6 +164,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsObject& PhysicsWorld::Impl::Create(ObjectKind kind, Entity& entity) {
+    entity.GetTransform().Watch();
     objects_.push_back(std::make_unique<PhysicsObject>(kind, nextSerial_++, entity));
     return *objects_.back();
 }
@@ -466,13 +467,16 @@ void PhysicsWorld::Impl::PullTransform(PhysicsObject& o) {
 }
 
 void PhysicsWorld::Impl::Sync() {
+    // Queries sync too (each wheel ray): nothing to do when nothing was added or changed and no
+    // object's transform has moved. Every object's entity is watched.
+    if (dirtyColliders_.empty() && dirtyBodies_.empty() &&
+        Transform::WatchedMovesSoFar() == syncedMoves_)
+        return;
     Flush();
-    // Queries sync too (each wheel ray): skip the pass when no transform anywhere has moved.
-    const uint64_t moves = Transform::MovesSoFar();
-    if (moves == syncedMoves_) return;
+    if (Transform::WatchedMovesSoFar() == syncedMoves_) return;
     for (const auto& o : objects_)
         PushTransform(*o);
-    syncedMoves_ = Transform::MovesSoFar();
+    syncedMoves_ = Transform::WatchedMovesSoFar();
 }
 
 void PhysicsWorld::Impl::PrepareBodies(float dt) {
@@ -498,12 +502,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
     PrepareBodies(dt);
     world_.stepSimulation(dt, 0);
-    const uint64_t movesBeforePull = Transform::MovesSoFar();
+    const uint64_t movesBeforePull = Transform::WatchedMovesSoFar();
     for (const auto& o : objects_) {
         if (o->kind == ObjectKind::Body) PullTransform(*o);
     }
     // Poses just pulled are in step with Bullet by construction.
-    if (syncedMoves_ == movesBeforePull) syncedMoves_ = Transform::MovesSoFar();
+    if (syncedMoves_ == movesBeforePull) syncedMoves_ = Transform::WatchedMovesSoFar();
     contacts_.Update(dispatcher_);
 }
 

@@ -66,7 +66,7 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     StaticPairFilter pairFilter_;
-    uint64_t syncedMoves_ = 0;  // Transform::MovesSoFar() at the last full push
+    uint64_t syncedMoves_ = 0;  // Transform::WatchedMovesSoFar() at the last full push
     // In creation order; removing one keeps the others' order.
     std::vector<std::unique_ptr<detail::PhysicsObject>> objects_;
     std::vector<Handle<Collider>> dirtyColliders_;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/physics_object.h"
 
@@ -16,7 +17,7 @@ namespace eng::detail {
 namespace {
 
 constexpr float kCellSize = 2;
-// A triangle over more cells than this is met by every ray instead.
+// A triangle over more cells than this is tested by every ray instead.
 constexpr int kMostCellsPerTriangle = 1024;
 // A ray over more cells than this goes through the broadphase.
 constexpr int kMostCellsPerRay = 512;
@@ -25,8 +26,12 @@ constexpr int kMostCells = 1 << 22;
 // of its size), touches: far more than a ray's hit may lie outside a triangle's edges.
 constexpr float kFootprintSlack = 0.05f;
 constexpr float kHeightSlack = 0.05f;
-// Far more than the exact cast against a convex shape may end outside the shape's box.
-constexpr float kShapeSlack = 0.01f;
+// Far more than a cast against a convex shape may end outside the shape's box: the casts stop
+// within a centimetre (the quick one) or a millimetre (the exact one) of the shape.
+constexpr float kShapeSlack = 0.02f;
+// Boxes this far apart on an axis are apart to the slab test whatever its rounding (a float's
+// step is under half a millimetre within 4 km of the origin).
+constexpr float kClearance = 0.01f;
 constexpr uint32_t kNotTriangle = std::numeric_limits<uint32_t>::max();
 
 const btVector3 kZero(0, 0, 0);
@@ -204,6 +209,27 @@ uint64_t SerialOf(const btCollisionObject* object) {
     return ObjectOf(object)->serial;
 }
 
+// Bullet's own ray test against one object where it is now.
+void TestObject(const btVector3& from, const btVector3& to, btCollisionObject& object,
+                btCollisionWorld::RayResultCallback& result) {
+    btTransform fromTransform;
+    fromTransform.setIdentity();
+    fromTransform.setOrigin(from);
+    btTransform toTransform;
+    toTransform.setIdentity();
+    toTransform.setOrigin(to);
+    btCollisionWorld::rayTestSingle(fromTransform, toTransform, &object, object.getCollisionShape(),
+                                    object.getWorldTransform(), result);
+}
+
+// Which side of a triangle's plane a point is on, by the same operations as Bullet's triangle
+// test.
+btScalar PlaneSide(const btVector3& normal, btScalar distance, const btVector3& point) {
+    btScalar side = normal.dot(point);
+    side -= distance;
+    return side;
+}
+
 }  // namespace
 
 struct RayIndex::Mesh {
@@ -229,7 +255,11 @@ struct RayIndex::Triangle {
     int node;  // the leaf's place in the tree's walk
 };
 
+// A triangle as a cell holds it: its plane, so most triangles under a ray are turned away
+// without reading the triangle itself.
 struct RayIndex::CellEntry {
+    btVector3 normal;
+    btScalar distance;
     float yMin;  // the triangle's heights, widened by more than a hit may lie outside it
     float yMax;
     uint32_t triangle;
@@ -240,6 +270,8 @@ struct RayIndex::Candidate {
     int node;
     uint32_t triangle;
     btCollisionObject* object;
+    btScalar fromSide;  // the ray's ends against a triangle's plane
+    btScalar toSide;
 };
 
 struct RayIndex::Ray {
@@ -248,31 +280,48 @@ struct RayIndex::Ray {
           worldTo(to),
           localFrom(IdentityInverse() * from),
           localTo(IdentityInverse() * to),
-          world(from, to),
           // The frames nearly always agree to the bit, and then so do their slabs.
-          local(SameBits(from, localFrom) && SameBits(to, localTo) ? world
-                                                                   : Slabs(localFrom, localTo)) {
-        fromTransform.setIdentity();
-        fromTransform.setOrigin(from);
-        toTransform.setIdentity();
-        toTransform.setOrigin(to);
+          sameFrames(SameBits(from, localFrom) && SameBits(to, localTo)) {
         aabbMin = localFrom;
         aabbMax = localFrom;
         aabbMin.setMin(localTo);
         aabbMax.setMax(localTo);
         aabbMin += kZero;
         aabbMax += kZero;
+        worldMin = from;
+        worldMax = from;
+        worldMin.setMin(to);
+        worldMax.setMax(to);
+    }
+    // The broadphase's view, worked out for the first box the ray is tested against.
+    const Slabs& World() const {
+        if (!world) world.emplace(worldFrom, worldTo);
+        return *world;
+    }
+    // The mesh trees' view.
+    const Slabs& Local() const {
+        if (sameFrames) return World();
+        if (!local) local.emplace(localFrom, localTo);
+        return *local;
+    }
+    // Whether a box is clearly away from the ray's own box, so the slab test can only say no.
+    bool ClearOf(const btVector3& min, const btVector3& max) const {
+        for (int i = 0; i < 3; ++i) {
+            if (min[i] > worldMax[i] + kClearance || max[i] < worldMin[i] - kClearance) return true;
+        }
+        return false;
     }
     btVector3 worldFrom;
     btVector3 worldTo;
     btVector3 localFrom;  // as the meshes at the origin see the ray
     btVector3 localTo;
-    btTransform fromTransform;
-    btTransform toTransform;
-    Slabs world;  // the broadphase's view
-    Slabs local;  // the mesh trees' view
-    btVector3 aabbMin;
+    bool sameFrames;
+    btVector3 aabbMin;  // the ray's box as the mesh trees see it
     btVector3 aabbMax;
+    btVector3 worldMin;
+    btVector3 worldMax;
+    mutable std::optional<Slabs> world;
+    mutable std::optional<Slabs> local;
 };
 
 RayIndex::RayIndex() = default;
@@ -413,42 +462,50 @@ void RayIndex::BuildGrid() {
         }
         return true;
     };
+    const auto entryOf = [&](uint32_t i) {
+        const Triangle& t = triangles_[i];
+        const float yMin = std::min({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
+        const float yMax = std::max({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
+        return CellEntry{t.normal, t.distance, yMin - kHeightSlack, yMax + kHeightSlack, i};
+    };
     for (uint32_t i = 0; i < triangles_.size(); ++i) {
-        if (!forCells(triangles_[i], [&](size_t cell) { ++counts[cell + 1]; })) wide_.push_back(i);
+        if (!forCells(triangles_[i], [&](size_t cell) { ++counts[cell + 1]; }))
+            wide_.push_back(entryOf(i));
     }
     for (size_t c = 1; c < counts.size(); ++c)
         counts[c] += counts[c - 1];
     cellStart_ = counts;
     cellTriangles_.resize(counts.back());
     for (uint32_t i = 0; i < triangles_.size(); ++i) {
-        const Triangle& t = triangles_[i];
-        const float yMin = std::min({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
-        const float yMax = std::max({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
-        const CellEntry entry{yMin - kHeightSlack, yMax + kHeightSlack, i};
-        forCells(t, [&](size_t cell) { cellTriangles_[counts[cell]++] = entry; });
+        const CellEntry entry = entryOf(i);
+        forCells(triangles_[i], [&](size_t cell) { cellTriangles_[counts[cell]++] = entry; });
     }
 }
 
-void RayIndex::Consider(uint32_t triangle, const Ray& ray,
-                        btCollisionWorld::RayResultCallback& result) {
+inline void RayIndex::Consider(const CellEntry& entry, const Ray& ray,
+                               btCollisionWorld::RayResultCallback& result) {
+    if (entry.yMax < ray.aabbMin.y() || entry.yMin > ray.aabbMax.y()) return;
+    // A ray that ends on the side of the plane it starts on hits nothing; Bullet's test says so
+    // from the same numbers.
+    const btScalar fromSide = PlaneSide(entry.normal, entry.distance, ray.localFrom);
+    const btScalar toSide = PlaneSide(entry.normal, entry.distance, ray.localTo);
+    if (fromSide * toSide >= btScalar(0)) return;
+    ConsiderCrossed(entry.triangle, fromSide, toSide, ray, result);
+}
+
+void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar toSide,
+                               const Ray& ray, btCollisionWorld::RayResultCallback& result) {
     if (seen_[triangle] == query_) return;
     seen_[triangle] = query_;
     const Triangle& t = triangles_[triangle];
-    // A ray that ends on the side of the plane it starts on hits nothing; Bullet's test says so
-    // from the same numbers.
-    btScalar fromSide = t.normal.dot(ray.localFrom);
-    fromSide -= t.distance;
-    btScalar toSide = t.normal.dot(ray.localTo);
-    toSide -= t.distance;
-    if (fromSide * toSide >= btScalar(0)) return;
     Mesh& mesh = meshes_[t.mesh];
     if (mesh.query != query_) {
         // What the broadphase and the mesh's tree decide once for the whole mesh.
         mesh.query = query_;
         const auto* proxy = static_cast<const btDbvtProxy*>(mesh.object->getBroadphaseHandle());
-        mesh.wanted =
-            result.needsCollision(mesh.object->getBroadphaseHandle()) &&
-            ray.world.Meets(ray.worldFrom, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs());
+        mesh.wanted = result.needsCollision(mesh.object->getBroadphaseHandle()) &&
+                      ray.World().Meets(ray.worldFrom, proxy->leaf->volume.Mins(),
+                                        proxy->leaf->volume.Maxs());
         mesh.tree->quantizeWithClamp(mesh.queryMin, ray.aabbMin, 0);
         mesh.tree->quantizeWithClamp(mesh.queryMax, ray.aabbMax, 1);
     }
@@ -456,10 +513,10 @@ void RayIndex::Consider(uint32_t triangle, const Ray& ray,
                                                                t.quantizedMin, t.quantizedMax))
         return;
     btScalar param = 1;
-    if (!btRayAabb2(ray.localFrom, ray.local.inverse, ray.local.signs, t.bounds, param, 0,
-                    ray.local.lambdaMax))
+    const Slabs& local = ray.Local();
+    if (!btRayAabb2(ray.localFrom, local.inverse, local.signs, t.bounds, param, 0, local.lambdaMax))
         return;
-    candidates_.push_back({mesh.serial, t.node, triangle, mesh.object});
+    candidates_.push_back({mesh.serial, t.node, triangle, mesh.object, fromSide, toSide});
 }
 
 bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
@@ -480,8 +537,8 @@ bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallb
             mesh.query = 0;
         query_ = 1;
     }
-    for (const uint32_t t : wide_)
-        Consider(t, ray, result);
+    for (const CellEntry& entry : wide_)
+        Consider(entry, ray, result);
     const int stepX = endX > x ? 1 : -1;
     const int stepZ = endZ > z ? 1 : -1;
     const float dx = tx - fx;
@@ -496,11 +553,10 @@ bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallb
     for (;;) {
         if (x >= 0 && x < columns_ && z >= 0 && z < rows_) {
             const size_t cell = static_cast<size_t>(z) * columns_ + x;
-            for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
-                const CellEntry& entry = cellTriangles_[i];
-                if (entry.yMax >= ray.aabbMin.y() && entry.yMin <= ray.aabbMax.y())
-                    Consider(entry.triangle, ray, result);
-            }
+            const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
+            for (const CellEntry* entry = cellTriangles_.data() + cellStart_[cell]; entry != end;
+                 ++entry)
+                Consider(*entry, ray, result);
         }
         if (x == endX && z == endZ) break;
         // Never past the end cell on either axis, whatever rounding does.
@@ -517,41 +573,66 @@ bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallb
 
 void RayIndex::CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
     for (btCollisionObject* object : others_) {
-        // The box test first: it turns most objects away and is cheaper than the query's filter.
+        // The box tests first: they turn most objects away and are cheaper than the query's
+        // filter.
         const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
-        if (!ray.world.Meets(ray.worldFrom, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()))
-            continue;
+        const btVector3& min = proxy->leaf->volume.Mins();
+        const btVector3& max = proxy->leaf->volume.Maxs();
+        if (ray.ClearOf(min, max) || !ray.World().Meets(ray.worldFrom, min, max)) continue;
         if (!result.needsCollision(object->getBroadphaseHandle())) continue;
         // The broadphase's box may be a step old and is loose; the shape where it is now decides
         // whether the exact test can find anything.
         if (!MayTouch(*object, ray.worldFrom, ray.worldTo)) continue;
-        candidates_.push_back({SerialOf(object), -1, kNotTriangle, object});
+        candidates_.push_back({SerialOf(object), -1, kNotTriangle, object, 0, 0});
     }
 }
+
+namespace {
+
+// Whether Bullet's triangle test can report a hit closer than `closest`: the same operations in
+// the same order, up to the hit itself, which Bullet's test then works out and reports.
+bool TriangleMayBeHit(const btVector3 (&v)[3], const btVector3& normal, btScalar fromSide,
+                      btScalar toSide, btScalar closest, const btVector3& from, const btVector3& to,
+                      unsigned int flags) {
+    if ((flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && fromSide <= btScalar(0))
+        return false;
+    const btScalar projection = fromSide - toSide;
+    const btScalar distance = fromSide / projection;
+    if (!(distance < closest)) return false;
+    btScalar tolerance = normal.length2();
+    tolerance *= btScalar(-0.0001);
+    btVector3 point;
+    point.setInterpolate3(from, to, distance);
+    const btVector3 v0p = v[0] - point;
+    const btVector3 v1p = v[1] - point;
+    if (v0p.cross(v1p).dot(normal) < tolerance) return false;
+    const btVector3 v2p = v[2] - point;
+    if (v1p.cross(v2p).dot(normal) < tolerance) return false;
+    return v2p.cross(v0p).dot(normal) >= tolerance;
+}
+
+}  // namespace
 
 void RayIndex::RunCandidates(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
         return a.serial != b.serial ? a.serial < b.serial : a.node < b.node;
     });
-    for (size_t i = 0; i < candidates_.size();) {
+    for (const Candidate& c : candidates_) {
         if (result.m_closestHitFraction == btScalar(0)) break;
-        btCollisionObject* object = candidates_[i].object;
-        if (candidates_[i].triangle == kNotTriangle) {
-            btCollisionWorld::rayTestSingle(ray.fromTransform, ray.toTransform, object,
-                                            object->getCollisionShape(),
-                                            object->getWorldTransform(), result);
-            ++i;
+        if (c.triangle == kNotTriangle) {
+            TestObject(ray.worldFrom, ray.worldTo, *c.object, result);
             continue;
         }
-        MeshHits hits(ray.localFrom, ray.localTo, result, *object);
+        // Within one mesh the test's own closest fraction always equals the query's.
+        const Triangle& t = triangles_[c.triangle];
+        if (!TriangleMayBeHit(t.vertex, t.normal, c.fromSide, c.toSide, result.m_closestHitFraction,
+                              ray.localFrom, ray.localTo, result.m_flags))
+            continue;
+        MeshHits hits(ray.localFrom, ray.localTo, result, *c.object);
         hits.m_hitFraction = result.m_closestHitFraction;
-        for (; i < candidates_.size() && candidates_[i].object == object; ++i) {
-            btVector3 vertices[3];
-            std::copy(std::begin(triangles_[candidates_[i].triangle].vertex),
-                      std::end(triangles_[candidates_[i].triangle].vertex), vertices);
-            hits.processTriangle(vertices, triangles_[candidates_[i].triangle].part,
-                                 triangles_[candidates_[i].triangle].index);
-        }
+        btVector3 vertices[3];
+        std::copy(std::begin(t.vertex), std::end(t.vertex), vertices);
+        hits.processTriangle(vertices, t.part, t.index);
     }
 }
 
@@ -573,8 +654,7 @@ void RayIndex::ClosestRayTest(btCollisionWorld& world,
 void RayIndex::ClosestRayTestThroughBroadphase(btCollisionWorld& world, const btVector3& from,
                                                const btVector3& to,
                                                btCollisionWorld::RayResultCallback& result) {
-    const Ray ray(from, to);
-    BroadphaseCandidates found(ray.world, result);
+    BroadphaseCandidates found(Slabs(from, to), result);
     world.getBroadphase()->rayTest(from, to, found);
     std::sort(found.found.begin(), found.found.end(),
               [](const btCollisionObject* a, const btCollisionObject* b) {
@@ -582,9 +662,7 @@ void RayIndex::ClosestRayTestThroughBroadphase(btCollisionWorld& world, const bt
               });
     for (btCollisionObject* object : found.found) {
         if (result.m_closestHitFraction == btScalar(0)) break;
-        btCollisionWorld::rayTestSingle(ray.fromTransform, ray.toTransform, object,
-                                        object->getCollisionShape(), object->getWorldTransform(),
-                                        result);
+        TestObject(from, to, *object, result);
     }
 }
 

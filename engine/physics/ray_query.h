@@ -53,7 +53,12 @@ private:
     // False for a ray too long for the grid to help.
     bool CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallback& result);
     void CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback& result);
-    void Consider(uint32_t triangle, const Ray& ray, btCollisionWorld::RayResultCallback& result);
+    // The triangle's plane first, as most triangles under a ray lie wholly beside it.
+    void Consider(const CellEntry& entry, const Ray& ray,
+                  btCollisionWorld::RayResultCallback& result);
+    // The rest of the tests a crossed triangle's tree leaf takes.
+    void ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar toSide, const Ray& ray,
+                         btCollisionWorld::RayResultCallback& result);
     void RunCandidates(const Ray& ray, btCollisionWorld::RayResultCallback& result);
 
     std::vector<Mesh> meshes_;
@@ -61,8 +66,8 @@ private:
     std::vector<btCollisionObject*> others_;
     std::vector<uint32_t> cellStart_;
     std::vector<CellEntry> cellTriangles_;
-    std::vector<uint32_t> wide_;  // triangles over too many cells, met by every ray
-    std::vector<uint32_t> seen_;  // the query that last met each triangle
+    std::vector<CellEntry> wide_;  // triangles over too many cells, tested by every ray
+    std::vector<uint32_t> seen_;   // the query that last met each triangle
     std::vector<Candidate> candidates_;
     float originX_ = 0;
     float originZ_ = 0;

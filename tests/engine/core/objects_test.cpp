@@ -196,5 +196,31 @@ TEST_F(ObjectsTest, ReparentingKeepsOrResetsTheWorldPose) {
     EXPECT_TRUE(LogContains(LogLevel::Error, "own child"));
 }
 
+// Moves that change a watched transform's world pose count, whatever the depth; others do not.
+TEST_F(ObjectsTest, WatchedMovesCountMovesOfWatchedTransformsAndTheirParents) {
+    Entity& car = Entity::Create("Car");
+    Entity& body = Entity::Create("Body", car.GetTransform());
+    Entity& wheel = Entity::Create("Wheel", car.GetTransform());
+    Entity& elsewhere = Entity::Create("Elsewhere");
+    body.GetTransform().Watch();
+    const auto moves = [] { return Transform::WatchedMovesSoFar(); };
+
+    const uint64_t before = moves();
+    wheel.GetTransform().SetLocalPosition({1, 0, 0});
+    elsewhere.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(moves(), before) << "a sibling and an unrelated transform";
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(moves(), before + 1);
+    car.GetTransform().SetRotation(Quat::Euler(0, 90, 0));
+    EXPECT_EQ(moves(), before + 2) << "a parent moves the watched child";
+
+    body.GetTransform().SetParent(&elsewhere.GetTransform(), false);
+    EXPECT_EQ(moves(), before + 3);
+    elsewhere.GetTransform().SetPosition({6, 0, 0});
+    EXPECT_EQ(moves(), before + 4) << "the watch went along to the new parent";
+    wheel.GetTransform().SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(moves(), before + 4);
+}
+
 }  // namespace
 }  // namespace eng

@@ -168,6 +168,10 @@ TEST_F(RayIndexTest, GridAnswersExactlyAsTheBroadphase) {
             fast.m_flags = reference.m_flags =
                 btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         }
+        if (i % 7 == 0) {
+            fast.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+            reference.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        }
         world.Rays().ClosestRayTest(world.World(), objects, from, to, fast);
         detail::RayIndex::ClosestRayTestThroughBroadphase(world.World(), from, to, reference);
         ASSERT_TRUE(SameHit(fast, reference)) << "ray " << i;

@@ -198,11 +198,12 @@ TEST_F(ResultsTest, PostRacePanelCalculatesOnceAndShowsTheResultsFiveSecondsLate
 
 TEST_F(ResultsTest, RestartReloadsTheRaceUnlessATeamsChampionshipRuns) {
     TeamsChampionship();
-    const RaceManager* first = &Race();
+    // By identity, not address: the reloaded race's manager may be built where the old one was.
+    const uint64_t first = Race().InstanceId();
     Hud().Restart();
     EXPECT_TRUE(Hud().noRestartsPromptPanel->ActiveSelf());
     Step(2);
-    EXPECT_EQ(&Race(), first) << "the scene stays";
+    EXPECT_EQ(Race().InstanceId(), first) << "the scene stays";
     Hud().CloseNoRestartsPanel();
     EXPECT_FALSE(Hud().noRestartsPromptPanel->ActiveSelf());
 
@@ -213,7 +214,8 @@ TEST_F(ResultsTest, RestartReloadsTheRaceUnlessATeamsChampionshipRuns) {
     Hud().Restart();
     EXPECT_EQ(eng::Time::TimeScale(), 1);
     Step(2);
-    EXPECT_NE(RaceManager::instance.Get(), first);
+    ASSERT_NE(RaceManager::instance.Get(), nullptr);
+    EXPECT_NE(RaceManager::instance->InstanceId(), first);
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "TestTrack");
     EXPECT_NE(QuickRaceManager::Current(), nullptr) << "a restart keeps the carriers";
 }
