@@ -131,12 +131,18 @@ void BuildCompletePanel(eng::Transform& canvas, RaceUI& ui) {
     ui.driftResultsPanel = &Stretched(c, "DriftResults");
 }
 
+// A prompt over another panel covers it and takes the pointer, so only its own buttons answer.
+void MakeModal(eng::Entity& panel) {
+    auto* box = panel.GetComponent<eng::Image>();
+    box->SetColor({kPanel.r, kPanel.g, kPanel.b, 1});
+    box->SetRaycastTarget(true);
+}
+
 // A question with YES and NO under it; `text` receives the prompt.
 eng::Entity& Prompt(eng::Transform& canvas, std::string name, std::string_view title,
                     eng::Handle<eng::Text>& text) {
     eng::Entity& panel = Overlay(canvas, std::move(name), title);
-    // Asked over the pause menu: the question takes the pointer, so nothing under it is pressed.
-    panel.GetComponent<eng::Image>()->SetRaycastTarget(true);
+    MakeModal(panel);
     text = &Label(panel.GetTransform(), "Prompt", {0.5f, 0.5f}, {0, 10}, {640, 110}, 26,
                   Anchor::MiddleCenter);
     return panel;
@@ -182,6 +188,7 @@ void BuildRaceEndPanels(eng::Transform& canvas, RaceUI& ui) {
                     [&prompts] { prompts.ShowPromptPanel(); });
     }
     if (ui.noRestartsPromptPanel) {
+        MakeModal(*ui.noRestartsPromptPanel);
         PanelButton(ui.noRestartsPromptPanel->GetTransform(), "Close", "OK", 0, 40, [] {
             if (RaceUI* hud = Hud()) hud->CloseNoRestartsPanel();
         });
