@@ -8,10 +8,12 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/platform/game_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/menus/menu_navigator.h"
 #include "game/shell/player_info.h"
 #include "game/shell/qel_scene_controller.h"
 #include "game/shell/screen_resolution_setting.h"
@@ -152,6 +154,13 @@ void BuildServiceDialogs() {
                                           "", 20, look::kText, eng::TextAnchor::UpperLeft);
     dialogs.achievementsClose = &ui::TextButton(achievementsPanel, "Close", {0.5f, 0}, {0, 26},
                                                 {170, 52}, "Close", look::kButton);
+
+    // A player at the keyboard or the pad answers them too, and goes back out of the view.
+    auto& navigator = canvas.GetEntity().AddComponent<Vrek::MenuNavigator>();
+    navigator.canvas = &canvas;
+    navigator.roots = {alert, achievements};
+    navigator.highlight = &ui::FocusHighlight(root, look::kAccent);
+    navigator.onCancel = [] { eng::GameServices::Current().CloseAchievementsView(); };
 }
 
 void BuildLogoScene() {

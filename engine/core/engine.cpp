@@ -79,7 +79,7 @@ void Engine::Reset() {
         hook();
 }
 
-void Engine::Tick(float realDelta) {
+void Engine::Tick(float realDelta, FrameDrawer* drawer) {
     detail::TimeState& t = TimeNow();
     realDelta = std::max(realDelta, 0.0f);
     ++t.frameCount;
@@ -103,6 +103,7 @@ void Engine::Tick(float realDelta) {
     ForEachSystem(&EngineSystem::AfterLateUpdate);
 
     ForEachSystem(&EngineSystem::Render);
+    if (drawer != nullptr) drawer->DrawFrame();
 
     detail::RoutineScheduler::RunEndOfFramePass();
     Lifecycle::ProcessDelayedDestroys();

@@ -28,21 +28,33 @@ public:
     virtual void LayerChanged(Entity&) {}
 };
 
+// What a front end does at the frame's render step, after the systems' Render: draws the frame,
+// so the picture shows the state the frame's updates left, before the end-of-frame destroys and
+// the activation of a newly loaded scene (whose Starts have not run yet).
+class FrameDrawer {
+public:
+    virtual void DrawFrame() = 0;
+
+protected:
+    ~FrameDrawer() = default;
+};
+
 // The frame loop. One frame:
 //  0. each system's BeginFrame;
 //  1. start pass; fixed steps while the accumulated scaled time holds a step (FixedUpdates, then
 //     each system's FixedStep); then each system's AfterFixedSteps;
 //  2. start pass; Updates; routines and repeating calls;
 //  3. LateUpdates; systems' AfterLateUpdate;
-//  4. systems' Render;
+//  4. systems' Render; the front end draws;
 //  5. end-of-frame routines; due delayed destroys; deferred destroys; a due scene activation.
 class Engine {
 public:
     // Back to a clean engine: every scene, template, registered scene, routine and system gone,
     // time at zero. The random generator and the stores are reset by their own owners.
     static void Reset();
-    // Runs one frame that took `realDelta` seconds of real time.
-    static void Tick(float realDelta);
+    // Runs one frame that took `realDelta` seconds of real time; `drawer` (a window's front end)
+    // draws it at the render step. Headless there is none.
+    static void Tick(float realDelta, FrameDrawer* drawer = nullptr);
 
     // Runs at every Reset, for the whole run (module registries clear themselves here).
     static void AddResetHook(std::function<void()> hook);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/time.h"
 #include "engine/platform/offline_game_services.h"
 
 namespace eng {
@@ -73,19 +74,22 @@ void GameServices::CloseAchievementsView() {
 
 void GameServices::Post(std::function<void()> answer) {
     Engine::GetOrAddSystem<GameServicesPump>();
-    pending_.push_back(std::move(answer));
+    pending_.push_back({Time::FrameCount(), std::move(answer)});
 }
 
-void GameServices::DeliverPending() {
+void GameServices::DeliverPending(int64_t postedBefore) {
     // Answers posted while delivering wait for the next delivery.
-    std::vector<std::function<void()>> due = std::move(pending_);
-    pending_.clear();
-    for (const auto& answer : due)
-        answer();
+    std::vector<Answer> due, later;
+    for (Answer& answer : pending_)
+        (answer.postedInFrame < postedBefore ? due : later).push_back(std::move(answer));
+    pending_ = std::move(later);
+    for (const Answer& answer : due)
+        answer.run();
 }
 
 void GameServicesPump::AfterFixedSteps() {
-    GameServices::Current().DeliverPending();
+    // A request made in this frame's start pass or fixed steps is answered in the next frame.
+    GameServices::Current().DeliverPending(Time::FrameCount());
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,9 +44,10 @@ struct AlertDialog {
 
 // The phone's platform services behind one interface: sign-in and display name, achievement
 // progress and its view, a cloud key-value store of byte arrays, and alert dialogs. Answers never
-// arrive inside the call: they are queued and delivered on the main thread once per frame (before
-// the Updates), so game code never waits for them and sees them in a known place. Everything but
-// alerts does nothing while the player is signed out.
+// arrive inside the call: they are queued and delivered on the main thread in the next frame,
+// after its fixed steps and before its Updates (whichever phase asked), so game code never waits
+// for them and sees them in a known place. Everything but alerts does nothing while the player is
+// signed out.
 class GameServices {
 public:
     virtual ~GameServices() = default;
@@ -93,21 +95,27 @@ public:
     bool AchievementsViewOpen() const { return achievementsOpen_; }
     void CloseAchievementsView();
 
-    // Runs the answers queued so far (the engine does it once per frame).
-    void DeliverPending();
+    // Runs the answers queued before frame `postedBefore` (by default every one queued so far);
+    // the engine runs those of earlier frames once per frame.
+    void DeliverPending(int64_t postedBefore = std::numeric_limits<int64_t>::max());
 
 protected:
     void Post(std::function<void()> answer);
     void OpenAchievementsView(std::function<void()> closed);
 
 private:
-    std::vector<std::function<void()>> pending_;
+    struct Answer {
+        int64_t postedInFrame;
+        std::function<void()> run;
+    };
+    std::vector<Answer> pending_;
     std::deque<AlertDialog> alerts_;
     std::function<void()> achievementsClosed_;
     bool achievementsOpen_ = false;
 };
 
-// Delivers the installed services' answers once per frame, after the fixed steps.
+// Delivers the installed services' answers once per frame, after the fixed steps: those asked
+// for in an earlier frame.
 class GameServicesPump : public EngineSystem {
 public:
     void AfterFixedSteps() override;

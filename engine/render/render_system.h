@@ -9,7 +9,7 @@ namespace eng {
 class Camera;
 
 // The render phase of the frame: runs every drawn camera's pre-cull listeners in draw order. A
-// front end draws after Engine::Tick returns, from Camera::AllCamerasInDrawOrder and the UI draw
+// front end then draws (Engine::Tick's drawer), from Camera::AllCamerasInDrawOrder and the UI draw
 // list; headless nothing more happens.
 class RenderSystem final : public EngineSystem {
 public:

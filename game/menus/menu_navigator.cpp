@@ -59,7 +59,7 @@ void MenuNavigator::Update() {
     const bool pressed = PressedNow(eng::Key::Return, eng::Key::Space, kPadA, kPadStart);
     const bool cancelled = PressedNow(eng::Key::Escape, eng::Key::Escape, kPadB, kPadB);
     // While the mouse or a finger is used the focus matters to nobody: no work then.
-    if (navigating_ || moved || pressed) Refresh();
+    if (navigating_ || moved || pressed || cancelled) Refresh();
 
     if (moved) {
         // The first press only shows where the focus is.
@@ -76,7 +76,9 @@ void MenuNavigator::Update() {
         navigating_ = true;
         Press(*focused_);
         Refresh();  // the press may have changed the screen
-    } else if (cancelled && onCancel) {
+    } else if (cancelled && onCancel && focused_) {
+        // With nothing in reach (a dialog of another canvas covers this one) there is nothing to
+        // go back from: the key is the dialog's.
         onCancel();
         if (navigating_) Refresh();
     }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/championships/teams_championship_manager.h"
 #include "game/common/car_control.h"
+#include "game/race/race_manager.h"
 #include "game/race/race_types.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
@@ -26,7 +27,17 @@ void Hide(const eng::Handle<eng::Entity>& panel) {
     if (panel) panel->SetActive(false);
 }
 
+bool Shown(const eng::Handle<eng::Entity>& panel) {
+    return panel && panel->ActiveSelf();
+}
+
 }  // namespace
+
+void QelPromptPanel::Update() {
+    const RaceManager* race = RaceManager::instance.Get();
+    if (race == nullptr || race->_raceState == RaceState::Paused) return;
+    if (Shown(promptPanel) || Shown(retirePromptPanel)) ClosePromptPanel();
+}
 
 void QelPromptPanel::ShowPromptPanel() {
     CreatePromptPanel(InSingleDriverChampionship()

@@ -11,7 +11,9 @@
 namespace Vrek {
 
 // The two questions asked before the player leaves a race: exit to the menu, or retire from the
-// race. Accepting the retire prompt retires the player; declining only hides it.
+// race. Accepting the retire prompt retires the player; declining only hides it. Both are asked
+// from the pause menu and close with it when the race resumes another way (the pause key, the
+// HUD's pause button), so no question stands over a running race.
 class QelPromptPanel : public eng::Component {
 public:
     eng::Handle<eng::Entity> promptPanel;
@@ -21,6 +23,8 @@ public:
     eng::Handle<eng::Button> accept;
     eng::Handle<eng::Button> cancel;
     eng::Handle<eng::Text> retirePromptText;
+
+    void Update() override;
 
     void ShowPromptPanel();
     void CreatePromptPanel(std::string_view prompt);

@@ -13,11 +13,6 @@
 
 void SplashScreen::Awake() {
     currentSceneName = eng::SceneManager::ActiveSceneName();
-    // The scene is drawn once before its first frame's starts run: an overlay clear as authored
-    // is covered at once, so the logo does not flash before the fade-out uncovers it.
-    const eng::Image* fade = screenFade.Get();
-    fadeOutRuns_ = fade != nullptr && fade->GetColor().a <= 0;
-    if (fadeOutRuns_) SetAlpha(1);
 }
 
 void SplashScreen::Start() {
@@ -39,7 +34,10 @@ eng::Routine SplashScreen::Splash() {
 }
 
 eng::Routine SplashScreen::FadeOut(float speed) {
-    if (!fadeOutRuns_) co_return;
+    // Started in the scene's first frame, before it is drawn: a clear overlay is covered at once,
+    // so the logo does not flash before the fade uncovers it.
+    const eng::Image* fade = screenFade.Get();
+    if (fade == nullptr || fade->GetColor().a > 0) co_return;
     float alpha = speed > 0 ? 1.0f : 0.0f;
     SetAlpha(alpha);
     while (alpha > 0) {

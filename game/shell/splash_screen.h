@@ -29,13 +29,12 @@ public:
 
 private:
     eng::Routine Splash();
-    // Runs only from an overlay that was fully transparent when the splash was created; it makes
-    // it opaque, then clears it.
+    // Runs only from an overlay that is fully transparent when it starts; it makes it opaque,
+    // then clears it.
     eng::Routine FadeOut(float speed);
     eng::Routine FadeIn(float speed);
     void LoadMenu() const;
     void SetAlpha(float alpha) const;
 
     eng::RoutineRef fadeOut_;
-    bool fadeOutRuns_ = false;
 };

@@ -72,9 +72,7 @@ int SdlBackend::Run(int frames) {
 bool SdlBackend::Frame(float realDelta) {
     PollEvents();
     SyncScreen();
-    Engine::Tick(realDelta);
-    SyncScreen();
-    Draw();
+    Engine::Tick(realDelta, this);
     audio_->Update();
     return !closed_ && !Application::QuitRequested();
 }
@@ -122,6 +120,12 @@ void SdlBackend::SyncScreen() {
         // Asked for vertical sync without it: hold the display's rate by the clock instead.
         clockPacedRate_ = interval > 0 && !vsyncActive_ ? window_->RefreshRate() : 0;
     }
+}
+
+void SdlBackend::DrawFrame() {
+    // The game may have asked for another window size during the frame.
+    SyncScreen();
+    Draw();
 }
 
 void SdlBackend::Draw() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/backend/sdl/window_settings.h"
+#include "engine/core/engine.h"
 
 // Without SDL, GL or Dear ImGui: what includes this header (the game, tests, benchmarks) reaches
 // the window and the renderers through sdl_window.h and scene_renderer.h when it needs them.
@@ -16,11 +17,11 @@ class SdlInput;
 class SdlWindow;
 class UiRenderer;
 
-// The windowed front end: one frame is events → input model and UI pointer → Engine::Tick →
-// the 3-D view and the UI drawn → sound queued → swap. The screen, frame-rate and vertical-sync
-// models are applied to the window, and the application's quit request or a closed window ends
-// the loop.
-class SdlBackend {
+// The windowed front end: one frame is events → input model and UI pointer → Engine::Tick, which
+// has the 3-D view and the UI drawn at its render step → sound queued → swap. The screen,
+// frame-rate and vertical-sync models are applied to the window, and the application's quit request
+// or a closed window ends the loop.
+class SdlBackend : private FrameDrawer {
 public:
     // Null, with the reason logged, when no window with OpenGL 3.3 can be opened.
     static std::unique_ptr<SdlBackend> Create(const WindowSettings& settings = {});
@@ -44,6 +45,7 @@ public:
 
 private:
     SdlBackend() = default;
+    void DrawFrame() override;
     void PollEvents();
     void SyncScreen();
     void Draw();

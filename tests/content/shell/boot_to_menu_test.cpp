@@ -9,11 +9,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/platform/local_game_services.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/text.h"
+#include "game/menus/main_menu.h"
 #include "game/shell/player_info.h"
 #include "game/shell/qel_scene_controller.h"
 #include "game/shell/zekro_cloud_saving.h"
@@ -103,6 +105,41 @@ TEST_F(BootToMenuTest, PlatformAlertsAreShownAndClosedByTheirButton) {
     RunFrames(1);
     EXPECT_TRUE(LogContains(eng::LogLevel::Info, "OK button clicked"));
     EXPECT_EQ(eng::Entity::Find("Alert"), nullptr);
+}
+
+// A player at the keyboard or the pad: Escape leaves the menu's screen as it is while an alert
+// covers it, Return (or the pad's A) answers the alert, and B closes the achievements view.
+TEST_F(BootToMenuTest, PlatformDialogsAnswerTheKeyboardAndThePad) {
+    ASSERT_TRUE(Boot());
+    RunFrames(2);
+    Vrek::MainMenu& menu = *Vrek::MainMenu::instance;
+    ASSERT_TRUE(eng::testing::Click("MenuCanvas/MainPanel/Buttons/Backup"));
+    RunFrames(1);
+    ASSERT_EQ(menu.state, Vrek::MainMenu::State::Backup);
+    const auto tap = [this](eng::Key key) {
+        eng::Input::FeedKey(key, true);
+        RunFrames(1);
+        eng::Input::FeedKey(key, false);
+        RunFrames(1);
+    };
+    for (const eng::Key answer : {eng::Key::Return, eng::PadButtonKey(0)}) {
+        Zekro_CloudSaving::ShowPopup("Alert", "Saved game has been saved successfully!");
+        RunFrames(1);
+        tap(eng::Key::Escape);
+        EXPECT_EQ(menu.state, Vrek::MainMenu::State::Backup) << "the key was the alert's";
+        ASSERT_NE(eng::Entity::Find("Alert"), nullptr);
+        tap(answer);
+        EXPECT_EQ(eng::Entity::Find("Alert"), nullptr) << "answered";
+        EXPECT_EQ(menu.state, Vrek::MainMenu::State::Backup);
+    }
+    EXPECT_TRUE(LogContains(eng::LogLevel::Info, "OK button clicked"));
+
+    eng::GameServices::Current().ShowAchievements([] {});
+    RunFrames(1);
+    ASSERT_TRUE(eng::GameServices::Current().AchievementsViewOpen());
+    tap(eng::PadButtonKey(1));
+    EXPECT_FALSE(eng::GameServices::Current().AchievementsViewOpen());
+    EXPECT_EQ(menu.state, Vrek::MainMenu::State::Backup);
 }
 
 }  // namespace

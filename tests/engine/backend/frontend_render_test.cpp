@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/backend/sdl/scene_renderer.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -181,6 +182,29 @@ TEST_F(FrontendRenderTest, MeshesUploadOnceAndAgainOnlyWhenEdited) {
     own.RecalculateNormals();
     Render(2);
     EXPECT_EQ(backend_->Scene().Meshes().Uploads(), 2);
+}
+
+// Turns its camera's background from red to green when it starts.
+class GreenOnStart : public Component {
+public:
+    void Start() override { GetComponent<Camera>()->SetBackgroundColor({0, 1, 0, 1}); }
+};
+
+TEST_F(FrontendRenderTest, ALoadedSceneIsFirstDrawnOnceItsStartsHaveRun) {
+    SceneManager::Register("Painted", -1, [](Scene&) {
+        Entity& entity = Entity::Create("Main Camera");
+        auto& camera = entity.AddComponent<Camera>();
+        camera.SetClearFlags(CameraClear::SolidColor);
+        camera.SetBackgroundColor({1, 0, 0, 1});
+        entity.AddComponent<GreenOnStart>();
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Painted"));
+    for (int frame = 1; frame <= 3; ++frame) {
+        Render();
+        EXPECT_FALSE(Near(PixelAt(kWidth / 2, kHeight / 2), 255, 0, 0))
+            << "frame " << frame << " shows the scene as built, before its Start";
+    }
+    EXPECT_TRUE(Near(PixelAt(kWidth / 2, kHeight / 2), 0, 255, 0));
 }
 
 }  // namespace

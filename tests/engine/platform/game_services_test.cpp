@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/entity.h"
+#include "engine/core/time.h"
 #include "engine/platform/fake_game_services.h"
 #include "engine/platform/local_game_services.h"
 #include "engine/platform/offline_game_services.h"
@@ -76,6 +79,45 @@ TEST_F(GameServicesTest, AnswersArriveAtTheNextFrameNotInsideTheCall) {
     RunFrames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"SignedIn Ria"}));
     EXPECT_EQ(services.DisplayName(), "Ria");
+}
+
+// Asks for a sign-in from one phase of its first frame and notes the frames of the request and of
+// the answer.
+class SignInFrom : public Component {
+public:
+    enum class Phase { Start, FixedUpdate, Update, LateUpdate };
+    Phase phase = Phase::Start;
+    int64_t asked = 0, answered = 0;
+
+    void Awake() override {
+        GameServices::Current().AuthStatusChanged.Subscribe(
+            [this](const AuthResult&, const std::string&) { answered = Time::FrameCount(); });
+    }
+    void Start() override { AskIn(Phase::Start); }
+    void FixedUpdate() override { AskIn(Phase::FixedUpdate); }
+    void Update() override { AskIn(Phase::Update); }
+    void LateUpdate() override { AskIn(Phase::LateUpdate); }
+
+private:
+    void AskIn(Phase now) {
+        if (now != phase || asked != 0) return;
+        asked = Time::FrameCount();
+        GameServices::Current().SignIn();
+    }
+};
+
+TEST_F(GameServicesTest, AnAnswerArrivesInTheFrameAfterTheRequestWhicheverPhaseAsked) {
+    for (const auto phase : {SignInFrom::Phase::Start, SignInFrom::Phase::FixedUpdate,
+                             SignInFrom::Phase::Update, SignInFrom::Phase::LateUpdate}) {
+        Use<FakeGameServices>().ScriptSignInSuccess("Ria");
+        auto& asker = Entity::Create("Asker").AddComponent<SignInFrom>();
+        asker.phase = phase;
+        RunFrames(3);
+        ASSERT_NE(asker.asked, 0) << static_cast<int>(phase);
+        EXPECT_EQ(asker.answered, asker.asked + 1) << static_cast<int>(phase);
+        Destroy(asker.GetEntity());
+        RunFrames(1);
+    }
 }
 
 TEST_F(GameServicesTest, FakeSignInErrorLeavesThePlayerSignedOut) {

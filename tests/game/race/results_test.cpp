@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -9,6 +10,7 @@
 #include "engine/core/time.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
+#include "game/common/car_control.h"
 #include "game/race/post_race_ui.h"
 #include "game/race/qel_prompt_panel.h"
 #include "game/shell/qel_scene_controller.h"
@@ -360,6 +362,29 @@ TEST_F(PromptTest, RetirePromptRetiresOnlyWhenAccepted) {
     Step(2);
     EXPECT_TRUE(player.knockedOut) << "the stranded check gives the retired car up";
     EXPECT_TRUE(Race().raceCompleted);
+}
+
+TEST_F(PromptTest, APromptClosesWhenThePauseKeyResumesTheRaceUnderIt) {
+    ASSERT_TRUE(RunUntil([] { return RaceManager::instance->raceStarted; }, 1000, kStep));
+    bool pauseKey = false;
+    PauseKey::SetSource([&pauseKey] { return std::exchange(pauseKey, false); });
+    QelPromptPanel& prompts = Prompts();
+    const Statistics& player = *eng::Entity::FindWithTag("Player")->GetComponent<Statistics>();
+    for (const bool retire : {false, true}) {
+        pauseKey = true;
+        Step(1);
+        ASSERT_EQ(Race()._raceState, RaceState::Paused);
+        retire ? prompts.ShowRetirePromptPanel() : prompts.ShowPromptPanel();
+        Step(3);
+        const eng::Entity& shown = retire ? *prompts.retirePromptPanel : *prompts.promptPanel;
+        EXPECT_TRUE(shown.ActiveSelf()) << "the question waits while the race is paused";
+        pauseKey = true;
+        Step(1);
+        EXPECT_EQ(Race()._raceState, RaceState::UnPausing);
+        EXPECT_FALSE(shown.ActiveSelf())
+            << "no question over the running race (retire " << retire << ")";
+        EXPECT_FALSE(player.retired) << "closing is not an answer";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/testing/engine_test.h"
@@ -62,13 +63,20 @@ protected:
 
 TEST_F(SplashTest, TimelineOfTheFadesTheIntroAndTheMenuLoad) {
     LoadLogo("LogoScreen", 0.5f);
-    EXPECT_FLOAT_EQ(Alpha(), 1) << "covered before the first frame is drawn";
+    // The window draws at the frame's render step: what it shows of the splash's first frame.
+    struct AlphaAtDraw final : eng::FrameDrawer {
+        float alpha = -1;
+        void DrawFrame() override { alpha = Alpha(); }
+    } firstDrawn;
+    eng::Engine::Tick(kFrame, &firstDrawn);
+    EXPECT_FLOAT_EQ(firstDrawn.alpha, 1)
+        << "covered in the first frame drawn: no flash of the logo";
     struct Step {
         float until;  // seconds since the splash's first frame
         float alpha;
         const char* scene;
     };
-    float elapsed = 0;
+    float elapsed = kFrame;
     for (const Step& s : {Step{1.0f, 0.5f, "LogoScreen"}, Step{2.05f, 0, "LogoScreen"},
                           Step{3.95f, 0, "LogoScreen"}, Step{4.5f, 0.5f, "LogoScreen"},
                           Step{4.98f, 0.98f, "LogoScreen"}}) {
