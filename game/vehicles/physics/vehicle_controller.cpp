@@ -50,7 +50,7 @@ void VehicleController::RefreshWheels() {
     const float wheelbase = front - rear;
     for (VehicleWheel* wheel : found) {
         const float z = root.InverseTransformPoint(wheel->GetTransform().Position()).z;
-        wheel->axlePosition_ = wheelbase > 1e-3f ? (z - rear) / wheelbase : 0.5f;
+        wheel->runtime_.axlePosition = wheelbase > 1e-3f ? (z - rear) / wheelbase : 0.5f;
     }
 }
 

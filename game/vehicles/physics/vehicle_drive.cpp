@@ -20,8 +20,8 @@ float VehicleController::LongitudinalDemand(VehicleWheel& wheel, float grip, flo
     const float wheelBrake =
         eng::Mathf::Max(wheel.brake ? frame.brake : 0.0f, wheel.handbrake ? frame.handbrake : 0.0f);
     const float demand = ThrottleDemand(frame.throttle, wheelBrake, rollingResistance);
-    const float p = wheel.axlePosition_;
-    wheel.forwardSlip_ = 0;
+    const float p = wheel.runtime_.axlePosition;
+    wheel.runtime_.forwardSlip = 0;
 
     if (demand > 0.0f) {
         if (!wheel.drive) return 0.0f;
@@ -35,7 +35,7 @@ float VehicleController::LongitudinalDemand(VehicleWheel& wheel, float grip, flo
         }
         const float excess = std::fabs(force) - grip;
         if (excess > 0.0f && driveForceToMaxSlip > 0.0f) {
-            wheel.forwardSlip_ =
+            wheel.runtime_.forwardSlip =
                 eng::Mathf::Sign(force) * spinLimit * Clamp01(excess / driveForceToMaxSlip);
         }
         return force;
@@ -46,7 +46,7 @@ float VehicleController::LongitudinalDemand(VehicleWheel& wheel, float grip, flo
         const float holding = std::fabs(forwardSpeed) * frame.massPerWheel / frame.dt;
         const float excess = brakeForce - grip;
         if (excess > 0.0f && brakeForceToMaxSlip > 0.0f) {
-            wheel.forwardSlip_ = -forwardSpeed * Clamp01(excess / brakeForceToMaxSlip);
+            wheel.runtime_.forwardSlip = -forwardSpeed * Clamp01(excess / brakeForceToMaxSlip);
         }
         return -eng::Mathf::Sign(forwardSpeed) * eng::Mathf::Min(brakeForce, holding);
     }

@@ -15,7 +15,7 @@ void VehicleController::UpdateSteering(const StepFrame& frame) {
     runtime_.steerAngle = WheelSteerAngle(maxSteerAngle, frame.steer, assist);
     for (const auto& handle : runtime_.wheels) {
         if (VehicleWheel* wheel = handle.Get()) {
-            wheel->steerAngle_ = wheel->steer ? runtime_.steerAngle : 0.0f;
+            wheel->runtime_.steerAngle = wheel->steer ? runtime_.steerAngle : 0.0f;
         }
     }
 }

@@ -28,7 +28,7 @@ eng::LayerMask WheelRayMask(int layer) {
 }  // namespace
 
 void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) const {
-    VehicleWheel::Contact& contact = wheel.contact_;
+    VehicleWheel::Contact& contact = wheel.runtime_.contact;
     const float reach = wheel.suspensionDistance + wheel.radius;
     const eng::Transform& anchor = wheel.GetTransform();
     const eng::LayerMask mask = WheelRayMask(wheel.GetEntity().Layer());
@@ -41,8 +41,8 @@ void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) c
         contact.groundMaterial.clear();
         contact.compression = 0;
         contact.load = 0;
-        wheel.lastCompression_ = -1;
-        wheel.forwardSlip_ = wheel.sidewaysSlip_ = 0;
+        wheel.runtime_.lastCompression = -1;
+        wheel.runtime_.forwardSlip = wheel.runtime_.sidewaysSlip = 0;
         return;
     }
     contact.grounded = true;
@@ -59,10 +59,10 @@ void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) c
 
     const float travel = eng::Mathf::Min(contact.compression, wheel.suspensionDistance);
     const float bottomed = eng::Mathf::Max(contact.compression - wheel.suspensionDistance, 0.0f);
-    const float speed = wheel.lastCompression_ < 0 || frame.dt <= 0
+    const float speed = wheel.runtime_.lastCompression < 0 || frame.dt <= 0
                             ? 0.0f
-                            : (contact.compression - wheel.lastCompression_) / frame.dt;
-    wheel.lastCompression_ = contact.compression;
+                            : (contact.compression - wheel.runtime_.lastCompression) / frame.dt;
+    wheel.runtime_.lastCompression = contact.compression;
     const float force = wheel.suspensionSpring * (travel + kBumpStopFactor * bottomed) +
                         wheel.suspensionDamper * speed;
     // A suspension pushes; it never pulls the car down onto the road.
@@ -70,22 +70,24 @@ void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) c
 }
 
 void VehicleController::ApplySuspension(const VehicleWheel& wheel, const StepFrame& frame) const {
-    const VehicleWheel::Contact& contact = wheel.contact_;
+    const VehicleWheel::Contact& contact = wheel.runtime_.contact;
     frame.body->AddForceAtPosition(wheel.GetTransform().Up() * contact.load, contact.point);
 }
 
 void VehicleController::PlaceVisual(VehicleWheel& wheel, float dt) {
     eng::Transform* visual = wheel.visual.Get();
-    wheel.spinAngle_ = eng::Mathf::Repeat(
-        wheel.spinAngle_ + wheel.angularVelocity_ * eng::Mathf::Rad2Deg * dt, 360.0f);
+    wheel.runtime_.spinAngle = eng::Mathf::Repeat(
+        wheel.runtime_.spinAngle + wheel.runtime_.angularVelocity * eng::Mathf::Rad2Deg * dt,
+        360.0f);
     if (visual == nullptr) return;
-    const float drop = wheel.contact_.grounded
-                           ? wheel.suspensionDistance - eng::Mathf::Min(wheel.contact_.compression,
-                                                                        wheel.suspensionDistance)
-                           : wheel.suspensionDistance;
+    const float drop =
+        wheel.runtime_.contact.grounded
+            ? wheel.suspensionDistance -
+                  eng::Mathf::Min(wheel.runtime_.contact.compression, wheel.suspensionDistance)
+            : wheel.suspensionDistance;
     visual->SetLocalPosition({0, -drop, 0});
-    visual->SetLocalRotation(eng::Quat::AngleAxis(wheel.steerAngle_, eng::Vec3::Up()) *
-                             eng::Quat::AngleAxis(wheel.spinAngle_, eng::Vec3::Right()));
+    visual->SetLocalRotation(eng::Quat::AngleAxis(wheel.runtime_.steerAngle, eng::Vec3::Up()) *
+                             eng::Quat::AngleAxis(wheel.runtime_.spinAngle, eng::Vec3::Right()));
 }
 
 }  // namespace Dravo

@@ -24,16 +24,18 @@ constexpr float kFullSlide = 6.0f;
 }  // namespace
 
 float VehicleController::GripOf(const VehicleWheel& wheel) const {
-    const float p = wheel.axlePosition_;
+    const float p = wheel.runtime_.axlePosition;
     const float balance = tireFrictionBalance * p + (1.0f - tireFrictionBalance) * (1.0f - p);
-    return tireFriction * 2.0f * balance * wheel.contact_.load * wheel.contact_.groundGrip;
+    return tireFriction * 2.0f * balance * wheel.runtime_.contact.load *
+           wheel.runtime_.contact.groundGrip;
 }
 
 void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& frame) const {
-    const VehicleWheel::Contact& contact = wheel.contact_;
+    const VehicleWheel::Contact& contact = wheel.runtime_.contact;
     const eng::Transform& anchor = wheel.GetTransform();
     const Vec3 heading =
-        anchor.Rotation() * (eng::Quat::AngleAxis(wheel.steerAngle_, Vec3::Up()) * Vec3::Forward());
+        anchor.Rotation() *
+        (eng::Quat::AngleAxis(wheel.runtime_.steerAngle, Vec3::Up()) * Vec3::Forward());
     const Vec3 forward = Vec3::ProjectOnPlane(heading, contact.normal).Normalized();
     const Vec3 side = Vec3::Cross(contact.normal, forward);
 
@@ -50,8 +52,8 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& fr
         eng::Mathf::Min(grip * eng::Mathf::Min(std::fabs(sideSpeed) / peakSlip, 1.0f), sideLimit);
 
     const float budget =
-        grip *
-        (1.0f - kSlideGripLoss * eng::Mathf::Clamp01(std::fabs(wheel.forwardSlip_) / kFullSlide));
+        grip * (1.0f - kSlideGripLoss *
+                           eng::Mathf::Clamp01(std::fabs(wheel.runtime_.forwardSlip) / kFullSlide));
     if (tractionControl && wheel.drive && longitudinal * frame.throttle > 0.0f) {
         // Traction control cuts the drive force to what the grip leaves after cornering, so a
         // strong engine cannot spin the car out of a bend; its ratio sets how far the wheels may
@@ -65,13 +67,13 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& fr
         longitudinal *= scale;
         lateral *= scale;
     }
-    wheel.sidewaysSlip_ = sideSpeed;
-    wheel.angularVelocity_ = (forwardSpeed + wheel.forwardSlip_) / wheel.radius;
+    wheel.runtime_.sidewaysSlip = sideSpeed;
+    wheel.runtime_.angularVelocity = (forwardSpeed + wheel.runtime_.forwardSlip) / wheel.radius;
 
     // Sideways force acts raised by the anti-roll setting, and on a steered wheel steering
     // against its slide, moved along the car by the handling bias.
     Vec3 sidePoint = contact.point + frame.up * (antiRoll * wheel.forceApplicationHeight);
-    if (wheel.steer && wheel.steerAngle_ * sideSpeed < 0.0f) {
+    if (wheel.steer && wheel.runtime_.steerAngle * sideSpeed < 0.0f) {
         sidePoint += frame.forward * ((handlingBias - 0.5f) * frame.wheelbase);
     }
     frame.body->AddForceAtPosition(forward * longitudinal, contact.point);

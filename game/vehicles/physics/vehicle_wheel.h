@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec3.h"
@@ -41,27 +42,31 @@ public:
         float load = 0;         // N the suspension carries
     };
 
-    const Contact& GetContact() const { return contact_; }
-    bool IsGrounded() const { return contact_.grounded; }
-    const std::string& GroundMaterialName() const { return contact_.groundMaterial; }
+    const Contact& GetContact() const { return runtime_.contact; }
+    bool IsGrounded() const { return runtime_.contact.grounded; }
+    const std::string& GroundMaterialName() const { return runtime_.contact.groundMaterial; }
     // Rolling speed of the tyre, radians per second (positive rolls forwards).
-    float AngularVelocity() const { return angularVelocity_; }
+    float AngularVelocity() const { return runtime_.angularVelocity; }
     // Slip of the tyre along and across its heading, m/s (spin or lock; sideways slide).
-    float ForwardSlip() const { return forwardSlip_; }
-    float SidewaysSlip() const { return sidewaysSlip_; }
-    float SteerAngle() const { return steerAngle_; }
+    float ForwardSlip() const { return runtime_.forwardSlip; }
+    float SidewaysSlip() const { return runtime_.sidewaysSlip; }
+    float SteerAngle() const { return runtime_.steerAngle; }
 
 private:
     friend class VehicleController;
 
-    Contact contact_;
-    float lastCompression_ = -1;  // below 0: no previous sample, so no damping from a jump
-    float angularVelocity_ = 0;
-    float forwardSlip_ = 0;
-    float sidewaysSlip_ = 0;
-    float steerAngle_ = 0;
-    float spinAngle_ = 0;
-    float axlePosition_ = 0.5f;  // 1 front axle, 0 rear axle
+    // What the steps worked out; a copy starts from rest and finds its own.
+    struct Runtime {
+        Contact contact;
+        float lastCompression = -1;  // below 0: no previous sample, so no damping from a jump
+        float angularVelocity = 0;
+        float forwardSlip = 0;
+        float sidewaysSlip = 0;
+        float steerAngle = 0;
+        float spinAngle = 0;
+        float axlePosition = 0.5f;  // 1 front axle, 0 rear axle; the car sets it when it wakes
+    };
+    eng::NotCopied<Runtime> runtime_;
 };
 
 }  // namespace Dravo

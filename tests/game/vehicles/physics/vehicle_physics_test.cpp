@@ -221,5 +221,22 @@ TEST_F(VehiclePhysicsTest, GroundMaterialComesFromTheSurfaceUnderEachWheel) {
         EXPECT_EQ(wheel->GroundMaterialName(), "GrassCut");
 }
 
+// A copy of a car on the move starts at rest on its wheels: nothing of the original's last steps
+// (contact, slip, spin) carries over, and it works out its own once it steps.
+TEST_F(VehiclePhysicsTest, ACopiedCarsWheelsStartFromRest) {
+    VehicleController& car = MakeCar({0, 0.05f, 0});
+    DriveToTopSpeed(car, 5);
+    ASSERT_TRUE(car.Wheels().front()->IsGrounded());
+    eng::Entity& copy = eng::Instantiate(car.GetEntity(), {100, 0.05f, 0}, {});
+    const auto* wheel = copy.GetComponentInChildren<VehicleWheel>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FALSE(wheel->IsGrounded());
+    EXPECT_FLOAT_EQ(wheel->AngularVelocity(), 0);
+    EXPECT_FLOAT_EQ(wheel->ForwardSlip(), 0);
+    EXPECT_FLOAT_EQ(wheel->GetContact().load, 0);
+    RunSteps(5);
+    EXPECT_TRUE(wheel->IsGrounded());
+}
+
 }  // namespace
 }  // namespace Dravo
