@@ -65,7 +65,8 @@ void BuildOptions(MainMenu& menu, eng::Transform& canvas) {
     eng::Transform& screen = Screen(canvas, "OptionsPanel");
     menu.optionsPanel = &screen.GetEntity();
     Heading(screen, "OPTIONS");
-    eng::Transform& column = Card(screen, "Buttons", {0, 0.5f}, {36, -10}, {372, 570});
+    // Eight buttons, clear of the heading above and of the back button below.
+    eng::Transform& column = Card(screen, "Buttons", {0, 0.5f}, {36, 5}, {372, 530});
     struct Entry {
         const char* caption;
         void (MainMenu::*operation)();
@@ -84,7 +85,7 @@ void BuildOptions(MainMenu& menu, eng::Transform& canvas) {
     for (const Entry& entry : kEntries) {
         Button(column, entry.caption, kTop, {0, y}, {324, 58}, entry.caption,
                Call(menu, entry.operation));
-        y -= 68;
+        y -= 64;
     }
 }
 
