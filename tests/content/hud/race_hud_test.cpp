@@ -3,6 +3,7 @@
 
 #include <fmt/core.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,18 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterRaceContent();
+    }
+    // A fresh engine drawing the oval's race in a window of that size; empty when either fails.
+    std::unique_ptr<eng::SdlBackend> OvalInAWindow(const WindowSize& size) {
+        eng::testing::ResetEngineForTest(DataDir());
+        RegisterRaceContent();
+        eng::WindowSettings settings;
+        settings.width = size.width;
+        settings.height = size.height;
+        settings.resizable = false;
+        auto backend = eng::SdlBackend::Create(settings);
+        if (!backend || !eng::SceneManager::LoadScene("Oval")) return nullptr;
+        return backend;
     }
     static eng::Rect RectOf(const std::string& path) {
         const eng::Entity* hud = eng::Entity::Find("RaceHUD");
@@ -93,15 +106,8 @@ TEST_F(RaceHudTest, PanelsFitTheScreenApartAndTextStaysReadable) {
 TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        eng::testing::ResetEngineForTest(DataDir());
-        RegisterRaceContent();
-        eng::WindowSettings settings;
-        settings.width = size.width;
-        settings.height = size.height;
-        settings.resizable = false;
-        auto backend = eng::SdlBackend::Create(settings);
+        auto backend = OvalInAWindow(size);
         ASSERT_TRUE(backend);
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
         // Coarse frames (the physics still steps at 0.02 s): 5.2 s in, the "2" is up.
         constexpr float kStep = 0.05f;
         for (int i = 0; i < 103; ++i) {
@@ -129,15 +135,8 @@ TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
 TEST_F(RaceHudTest, TheResultsTableDrawsInTheWindow) {
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        eng::testing::ResetEngineForTest(DataDir());
-        RegisterRaceContent();
-        eng::WindowSettings settings;
-        settings.width = size.width;
-        settings.height = size.height;
-        settings.resizable = false;
-        auto backend = eng::SdlBackend::Create(settings);
+        auto backend = OvalInAWindow(size);
         ASSERT_TRUE(backend);
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
         for (int i = 0; i < 45; ++i)  // past the start's fade
             backend->Frame(0.05f);
         Vrek::RaceManager& race = *Vrek::RaceManager::instance;
