@@ -64,7 +64,7 @@ private:
         float sidewaysSlip = 0;
         float steerAngle = 0;
         float spinAngle = 0;
-        float axlePosition = 0.5f;  // 1 front axle, 0 rear axle; the car sets it when it wakes
+        float axlePosition = 0.5f;  // 1 front axle, 0 rear axle; the car sets it in its Start
     };
     eng::NotCopied<Runtime> runtime_;
 };
