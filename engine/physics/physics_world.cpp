@@ -141,6 +141,10 @@ bool StaticPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphas
 
 PhysicsWorld::Impl::Impl() {
     world_.getPairCache()->setOverlapFilterCallback(&pairFilter_);
+    // Only moving objects need their boxes worked out each step; a static one moved by code gets
+    // its box when its pose is pushed.
+    world_.setForceUpdateAllAabbs(false);
+    boxMesh_.Install(dispatcher_);
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;

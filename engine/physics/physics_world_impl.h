@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/box_mesh_collision.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_object.h"
@@ -61,6 +62,7 @@ private:
     void PrepareBodies(float dt);
 
     btDefaultCollisionConfiguration config_;
+    detail::BoxMeshCollision boxMesh_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

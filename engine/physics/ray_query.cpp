@@ -26,6 +26,8 @@ constexpr int kMostCells = 1 << 22;
 // of its size), touches: far more than a ray's hit may lie outside a triangle's edges.
 constexpr float kFootprintSlack = 0.05f;
 constexpr float kHeightSlack = 0.05f;
+// A ray's heights over a cell, widened against the rounding of the walk through the cells.
+constexpr float kRaySlack = 0.01f;
 // Far more than a cast against a convex shape may end outside the shape's box: the casts stop
 // within a centimetre (the quick one) or a millimetre (the exact one) of the shape.
 constexpr float kShapeSlack = 0.02f;
@@ -209,9 +211,91 @@ uint64_t SerialOf(const btCollisionObject* object) {
     return ObjectOf(object)->serial;
 }
 
-// Bullet's own ray test against one object where it is now.
+// Where a segment enters a box of half extents `half` round the origin: the fraction along it
+// and the outward normal of the face it comes through. A segment that starts inside or on the
+// box, or only grazes it, enters nothing, as Bullet's convex casts find nothing there either.
+struct BoxEntry {
+    btScalar fraction;
+    btVector3 normal;
+};
+std::optional<BoxEntry> EnterBox(const btVector3& a, const btVector3& b, const btVector3& half) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar d = b[i] - a[i];
+        if (d == btScalar(0)) {
+            if (!(a[i] > -half[i] && a[i] < half[i])) return std::nullopt;
+            continue;
+        }
+        const btScalar near = ((d > 0 ? -half[i] : half[i]) - a[i]) / d;
+        const btScalar far = ((d > 0 ? half[i] : -half[i]) - a[i]) / d;
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        leave = std::min(leave, far);
+        if (!(enter < leave)) return std::nullopt;
+    }
+    if (axis < 0) return std::nullopt;
+    btVector3 normal(0, 0, 0);
+    normal[axis] = b[axis] > a[axis] ? btScalar(-1) : btScalar(1);
+    return BoxEntry{enter, normal};
+}
+
+bool IsBox(const btCollisionShape& shape) {
+    return shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+// Boxes, and bodies made only of boxes (every car), are met exactly and at a fraction of the
+// cost of Bullet's iterative convex cast.
+bool AllBoxes(const btCollisionShape& shape) {
+    if (!shape.isCompound()) return IsBox(shape);
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!IsBox(*compound.getChildShape(i))) return false;
+    }
+    return compound.getNumChildShapes() > 0;
+}
+
+// Hands a box's hit to the query as Bullet's test of that shape would: a compound's child by its
+// index, the normal in world space.
+void TestBox(const btVector3& from, const btVector3& to, const btCollisionObject& object,
+             const btBoxShape& box, const btTransform& pose, int child,
+             btCollisionWorld::RayResultCallback& result) {
+    const std::optional<BoxEntry> entry =
+        EnterBox(pose.invXform(from), pose.invXform(to), box.getHalfExtentsWithMargin());
+    if (!entry || !(entry->fraction < result.m_closestHitFraction)) return;
+    btCollisionWorld::LocalShapeInfo shape;
+    shape.m_shapePart = -1;
+    shape.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &shape : nullptr,
+                                         pose.getBasis() * entry->normal, entry->fraction);
+    result.addSingleResult(hit, true);
+}
+
+void TestBoxes(const btVector3& from, const btVector3& to, const btCollisionObject& object,
+               btCollisionWorld::RayResultCallback& result) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    if (!shape.isCompound()) {
+        TestBox(from, to, object, static_cast<const btBoxShape&>(shape), pose, -1, result);
+        return;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        TestBox(from, to, object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                pose * compound.getChildTransform(i), i, result);
+    }
+}
+
+// The ray test against one object where it is now: our own for boxes, Bullet's for the rest.
 void TestObject(const btVector3& from, const btVector3& to, btCollisionObject& object,
                 btCollisionWorld::RayResultCallback& result) {
+    if (AllBoxes(*object.getCollisionShape())) {
+        TestBoxes(from, to, object, result);
+        return;
+    }
     btTransform fromTransform;
     fromTransform.setIdentity();
     fromTransform.setOrigin(from);
@@ -265,13 +349,22 @@ struct RayIndex::CellEntry {
     uint32_t triangle;
 };
 
-struct RayIndex::Candidate {
-    uint64_t serial;
-    int node;
-    uint32_t triangle;
-    btCollisionObject* object;
-    btScalar fromSide;  // the ray's ends against a triangle's plane
-    btScalar toSide;
+// The nearest triangle a ray has met so far. Of two hits at the same distance the one met first
+// in Bullet's own order (the older mesh, then the earlier leaf of its tree) is kept: the grid's
+// triangles are numbered in that order.
+struct RayIndex::Nearest {
+    btScalar fraction;
+    uint32_t triangle = kNotTriangle;
+
+    bool BeatenBy(btScalar f, uint32_t other) const {
+        if (f != fraction) return f < fraction;
+        return triangle != kNotTriangle && other < triangle;
+    }
+};
+
+struct RayIndex::CellHeights {
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
 };
 
 struct RayIndex::Ray {
@@ -333,6 +426,8 @@ void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& object
         triangles_.clear();
     }
     others_.clear();
+    // Objects come in creation order and a mesh's leaves in its tree's order, so a triangle's
+    // index is its place in the order Bullet's own query meets them.
     for (const auto& o : objects) {
         btCollisionObject* object = o->object.get();
         if (!o->inWorld || object == nullptr || object->getBroadphaseHandle() == nullptr) continue;
@@ -417,9 +512,37 @@ bool PlanMeetsRect(const btVector3 (&v)[3], float x0, float z0, float x1, float 
 
 }  // namespace
 
+namespace {
+
+// The heights a triangle's plane takes over a rectangle of the ground, within the triangle's own
+// heights: a cell holds only the part of a long banked triangle that lies over it. Steep
+// triangles (walls) keep their whole height.
+std::pair<float, float> HeightsOver(const btVector3 (&v)[3], const btVector3& normal,
+                                    btScalar distance, float x0, float z0, float x1, float z1) {
+    const float low = std::min({v[0].y(), v[1].y(), v[2].y()});
+    const float high = std::max({v[0].y(), v[1].y(), v[2].y()});
+    if (std::abs(normal.y()) < 0.1f * normal.length()) return {low, high};
+    float planeLow = std::numeric_limits<float>::max();
+    float planeHigh = std::numeric_limits<float>::lowest();
+    for (const float x : {x0, x1}) {
+        for (const float z : {z0, z1}) {
+            const float y = (distance - normal.x() * x - normal.z() * z) / normal.y();
+            planeLow = std::min(planeLow, y);
+            planeHigh = std::max(planeHigh, y);
+        }
+    }
+    const float clippedLow = std::max(low, planeLow);
+    const float clippedHigh = std::min(high, planeHigh);
+    if (!(clippedLow <= clippedHigh)) return {low, high};
+    return {clippedLow, clippedHigh};
+}
+
+}  // namespace
+
 void RayIndex::BuildGrid() {
     cellStart_.clear();
     cellTriangles_.clear();
+    cellHeights_.clear();
     wide_.clear();
     seen_.assign(triangles_.size(), 0);
     query_ = 0;
@@ -440,7 +563,8 @@ void RayIndex::BuildGrid() {
     const auto cellOf = [&](float v, float origin, int limit) {
         return std::clamp(static_cast<int>(std::floor((v - origin) / kCellSize)), 0, limit - 1);
     };
-    // Two passes over the triangles: count per cell, then fill.
+    // Two passes over the triangles: count per cell, then fill. A visit gets the cell and the
+    // cell's ground plan widened by the triangle's slack.
     std::vector<uint32_t> counts(static_cast<size_t>(columns_) * rows_ + 1, 0);
     const auto forCells = [&](const Triangle& t, auto&& visit) {
         float size = 0;
@@ -457,48 +581,95 @@ void RayIndex::BuildGrid() {
                 const float cx = originX_ + kCellSize * static_cast<float>(x);
                 const float cz = originZ_ + kCellSize * static_cast<float>(z);
                 if (PlanMeetsRect(t.vertex, cx, cz, cx + kCellSize, cz + kCellSize, slack))
-                    visit(static_cast<size_t>(z) * columns_ + x);
+                    visit(static_cast<size_t>(z) * columns_ + x, cx - slack, cz - slack,
+                          cx + kCellSize + slack, cz + kCellSize + slack);
             }
         }
         return true;
     };
-    const auto entryOf = [&](uint32_t i) {
+    const auto entryOf = [&](uint32_t i, std::pair<float, float> heights) {
         const Triangle& t = triangles_[i];
-        const float yMin = std::min({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
-        const float yMax = std::max({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
-        return CellEntry{t.normal, t.distance, yMin - kHeightSlack, yMax + kHeightSlack, i};
+        return CellEntry{t.normal, t.distance, heights.first - kHeightSlack,
+                         heights.second + kHeightSlack, i};
     };
     for (uint32_t i = 0; i < triangles_.size(); ++i) {
-        if (!forCells(triangles_[i], [&](size_t cell) { ++counts[cell + 1]; }))
-            wide_.push_back(entryOf(i));
+        const Triangle& t = triangles_[i];
+        if (!forCells(t, [&](size_t cell, float, float, float, float) { ++counts[cell + 1]; })) {
+            const float low = std::min({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
+            const float high = std::max({t.vertex[0].y(), t.vertex[1].y(), t.vertex[2].y()});
+            wide_.push_back(entryOf(i, {low, high}));
+        }
     }
     for (size_t c = 1; c < counts.size(); ++c)
         counts[c] += counts[c - 1];
     cellStart_ = counts;
     cellTriangles_.resize(counts.back());
+    cellHeights_.assign(counts.size() - 1, CellHeights{});
     for (uint32_t i = 0; i < triangles_.size(); ++i) {
-        const CellEntry entry = entryOf(i);
-        forCells(triangles_[i], [&](size_t cell) { cellTriangles_[counts[cell]++] = entry; });
+        const Triangle& t = triangles_[i];
+        forCells(t, [&](size_t cell, float x0, float z0, float x1, float z1) {
+            const CellEntry entry =
+                entryOf(i, HeightsOver(t.vertex, t.normal, t.distance, x0, z0, x1, z1));
+            cellTriangles_[counts[cell]++] = entry;
+            CellHeights& heights = cellHeights_[cell];
+            heights.low = std::min(heights.low, entry.yMin);
+            heights.high = std::max(heights.high, entry.yMax);
+        });
     }
 }
 
-inline void RayIndex::Consider(const CellEntry& entry, const Ray& ray,
-                               btCollisionWorld::RayResultCallback& result) {
-    if (entry.yMax < ray.aabbMin.y() || entry.yMin > ray.aabbMax.y()) return;
+namespace {
+
+// Where a ray crosses a triangle's plane, by the same operations as Bullet's triangle test.
+btScalar CrossingFraction(btScalar fromSide, btScalar toSide) {
+    const btScalar projection = fromSide - toSide;
+    return fromSide / projection;
+}
+
+// Whether the crossing lies within the triangle's edges: the same operations in the same order
+// as Bullet's triangle test, which then reports the hit itself.
+bool WithinEdges(const btVector3 (&v)[3], const btVector3& normal, btScalar fraction,
+                 const btVector3& from, const btVector3& to) {
+    btScalar tolerance = normal.length2();
+    tolerance *= btScalar(-0.0001);
+    btVector3 point;
+    point.setInterpolate3(from, to, fraction);
+    const btVector3 v0p = v[0] - point;
+    const btVector3 v1p = v[1] - point;
+    if (v0p.cross(v1p).dot(normal) < tolerance) return false;
+    const btVector3 v2p = v[2] - point;
+    if (v1p.cross(v2p).dot(normal) < tolerance) return false;
+    return v2p.cross(v0p).dot(normal) >= tolerance;
+}
+
+}  // namespace
+
+inline void RayIndex::Consider(const CellEntry& entry, const Ray& ray, float yLow, float yHigh,
+                               const btCollisionWorld::RayResultCallback& result,
+                               Nearest& nearest) {
+    if (entry.yMax < yLow || entry.yMin > yHigh) return;
     // A ray that ends on the side of the plane it starts on hits nothing; Bullet's test says so
     // from the same numbers.
     const btScalar fromSide = PlaneSide(entry.normal, entry.distance, ray.localFrom);
     const btScalar toSide = PlaneSide(entry.normal, entry.distance, ray.localTo);
     if (fromSide * toSide >= btScalar(0)) return;
-    ConsiderCrossed(entry.triangle, fromSide, toSide, ray, result);
+    // No nearer than the nearest hit so far: out, before the triangle itself is read.
+    const btScalar fraction = CrossingFraction(fromSide, toSide);
+    if (!nearest.BeatenBy(fraction, entry.triangle)) return;
+    ConsiderCrossed(entry.triangle, fromSide, fraction, ray, result, nearest);
 }
 
-void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar toSide,
-                               const Ray& ray, btCollisionWorld::RayResultCallback& result) {
+void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction,
+                               const Ray& ray, const btCollisionWorld::RayResultCallback& result,
+                               Nearest& nearest) {
     if (seen_[triangle] == query_) return;
     seen_[triangle] = query_;
+    if ((result.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 &&
+        fromSide <= btScalar(0))
+        return;
     const Triangle& t = triangles_[triangle];
     Mesh& mesh = meshes_[t.mesh];
+    if (!WithinEdges(t.vertex, t.normal, fraction, ray.localFrom, ray.localTo)) return;
     if (mesh.query != query_) {
         // What the broadphase and the mesh's tree decide once for the whole mesh.
         mesh.query = query_;
@@ -516,10 +687,12 @@ void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar to
     const Slabs& local = ray.Local();
     if (!btRayAabb2(ray.localFrom, local.inverse, local.signs, t.bounds, param, 0, local.lambdaMax))
         return;
-    candidates_.push_back({mesh.serial, t.node, triangle, mesh.object, fromSide, toSide});
+    nearest = {fraction, triangle};
 }
 
-bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
+bool RayIndex::FindNearestTriangle(const Ray& ray,
+                                   const btCollisionWorld::RayResultCallback& result,
+                                   Nearest& nearest) {
     if (triangles_.empty()) return true;
     // The cells under the ray's ground track, walked from its start to its end.
     const float fx = (ray.localFrom.x() - originX_) / kCellSize;
@@ -537,8 +710,6 @@ bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallb
             mesh.query = 0;
         query_ = 1;
     }
-    for (const CellEntry& entry : wide_)
-        Consider(entry, ray, result);
     const int stepX = endX > x ? 1 : -1;
     const int stepZ = endZ > z ? 1 : -1;
     const float dx = tx - fx;
@@ -550,28 +721,67 @@ bool RayIndex::CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallb
         dx != 0 ? (stepX > 0 ? std::floor(fx) + 1 - fx : fx - std::floor(fx)) * deltaX : inf;
     float nextZ =
         dz != 0 ? (stepZ > 0 ? std::floor(fz) + 1 - fz : fz - std::floor(fz)) * deltaZ : inf;
+    // Each cell is met with the heights the ray has over it, from a little before it enters to a
+    // little after it leaves: twice the distance a triangle's footprint is widened by.
+    const float ground = std::hypot(dx, dz) * kCellSize;
+    const float margin = ground > 0 ? 2 * kFootprintSlack / ground : 1;
+    const float fromY = ray.localFrom.y();
+    const float riseY = ray.localTo.y() - fromY;
+    float enter = 0;
     for (;;) {
+        const bool lastX = x == endX;
+        const bool lastZ = z == endZ;
         if (x >= 0 && x < columns_ && z >= 0 && z < rows_) {
             const size_t cell = static_cast<size_t>(z) * columns_ + x;
-            const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
-            for (const CellEntry* entry = cellTriangles_.data() + cellStart_[cell]; entry != end;
-                 ++entry)
-                Consider(*entry, ray, result);
+            const float leave =
+                lastX ? (lastZ ? 1 : nextZ) : (lastZ ? nextX : std::min(nextX, nextZ));
+            const float y0 = fromY + std::max(enter - margin, 0.0f) * riseY;
+            const float y1 = fromY + std::min(leave + margin, 1.0f) * riseY;
+            const float yLow = std::min(y0, y1) - kRaySlack;
+            const float yHigh = std::max(y0, y1) + kRaySlack;
+            const CellHeights& heights = cellHeights_[cell];
+            if (heights.low <= yHigh && heights.high >= yLow) {
+                const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
+                for (const CellEntry* entry = cellTriangles_.data() + cellStart_[cell];
+                     entry != end; ++entry)
+                    Consider(*entry, ray, yLow, yHigh, result, nearest);
+            }
         }
-        if (x == endX && z == endZ) break;
+        if (lastX && lastZ) break;
         // Never past the end cell on either axis, whatever rounding does.
-        if ((nextX < nextZ && x != endX) || z == endZ) {
+        if ((nextX < nextZ && !lastX) || lastZ) {
             x += stepX;
+            enter = nextX;
             nextX += deltaX;
         } else {
             z += stepZ;
+            enter = nextZ;
             nextZ += deltaZ;
         }
     }
+    // The wide triangles last: they are the ground under everything, and a nearer hit above them
+    // turns them away at once.
+    for (const CellEntry& entry : wide_)
+        Consider(entry, ray, ray.aabbMin.y(), ray.aabbMax.y(), result, nearest);
     return true;
 }
 
-void RayIndex::CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
+void RayIndex::ReportTriangle(const Ray& ray, const Nearest& nearest,
+                              btCollisionWorld::RayResultCallback& result) {
+    const Triangle& t = triangles_[nearest.triangle];
+    MeshHits hits(ray.localFrom, ray.localTo, result, *meshes_[t.mesh].object);
+    hits.m_hitFraction = result.m_closestHitFraction;
+    btVector3 vertices[3];
+    std::copy(std::begin(t.vertex), std::end(t.vertex), vertices);
+    hits.processTriangle(vertices, t.part, t.index);
+}
+
+void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest,
+                          btCollisionWorld::RayResultCallback& result) {
+    // Bodies and the nearest triangle in creation order, as Bullet's own query meets them.
+    bool triangleDone = nearest.triangle == kNotTriangle;
+    const uint64_t triangleSerial =
+        triangleDone ? 0 : meshes_[triangles_[nearest.triangle].mesh].serial;
     for (btCollisionObject* object : others_) {
         // The box tests first: they turn most objects away and are cheaper than the query's
         // filter.
@@ -583,57 +793,13 @@ void RayIndex::CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback
         // The broadphase's box may be a step old and is loose; the shape where it is now decides
         // whether the exact test can find anything.
         if (!MayTouch(*object, ray.worldFrom, ray.worldTo)) continue;
-        candidates_.push_back({SerialOf(object), -1, kNotTriangle, object, 0, 0});
-    }
-}
-
-namespace {
-
-// Whether Bullet's triangle test can report a hit closer than `closest`: the same operations in
-// the same order, up to the hit itself, which Bullet's test then works out and reports.
-bool TriangleMayBeHit(const btVector3 (&v)[3], const btVector3& normal, btScalar fromSide,
-                      btScalar toSide, btScalar closest, const btVector3& from, const btVector3& to,
-                      unsigned int flags) {
-    if ((flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && fromSide <= btScalar(0))
-        return false;
-    const btScalar projection = fromSide - toSide;
-    const btScalar distance = fromSide / projection;
-    if (!(distance < closest)) return false;
-    btScalar tolerance = normal.length2();
-    tolerance *= btScalar(-0.0001);
-    btVector3 point;
-    point.setInterpolate3(from, to, distance);
-    const btVector3 v0p = v[0] - point;
-    const btVector3 v1p = v[1] - point;
-    if (v0p.cross(v1p).dot(normal) < tolerance) return false;
-    const btVector3 v2p = v[2] - point;
-    if (v1p.cross(v2p).dot(normal) < tolerance) return false;
-    return v2p.cross(v0p).dot(normal) >= tolerance;
-}
-
-}  // namespace
-
-void RayIndex::RunCandidates(const Ray& ray, btCollisionWorld::RayResultCallback& result) {
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-        return a.serial != b.serial ? a.serial < b.serial : a.node < b.node;
-    });
-    for (const Candidate& c : candidates_) {
-        if (result.m_closestHitFraction == btScalar(0)) break;
-        if (c.triangle == kNotTriangle) {
-            TestObject(ray.worldFrom, ray.worldTo, *c.object, result);
-            continue;
+        if (!triangleDone && triangleSerial < SerialOf(object)) {
+            ReportTriangle(ray, nearest, result);
+            triangleDone = true;
         }
-        // Within one mesh the test's own closest fraction always equals the query's.
-        const Triangle& t = triangles_[c.triangle];
-        if (!TriangleMayBeHit(t.vertex, t.normal, c.fromSide, c.toSide, result.m_closestHitFraction,
-                              ray.localFrom, ray.localTo, result.m_flags))
-            continue;
-        MeshHits hits(ray.localFrom, ray.localTo, result, *c.object);
-        hits.m_hitFraction = result.m_closestHitFraction;
-        btVector3 vertices[3];
-        std::copy(std::begin(t.vertex), std::end(t.vertex), vertices);
-        hits.processTriangle(vertices, t.part, t.index);
+        TestObject(ray.worldFrom, ray.worldTo, *object, result);
     }
+    if (!triangleDone) ReportTriangle(ray, nearest, result);
 }
 
 void RayIndex::ClosestRayTest(btCollisionWorld& world,
@@ -642,13 +808,12 @@ void RayIndex::ClosestRayTest(btCollisionWorld& world,
                               btCollisionWorld::RayResultCallback& result) {
     if (staticsDirty_ || othersDirty_) Rebuild(objects);
     const Ray ray(from, to);
-    candidates_.clear();
-    if (!CollectTriangles(ray, result)) {
+    Nearest nearest{result.m_closestHitFraction};
+    if (!FindNearestTriangle(ray, result, nearest)) {
         ClosestRayTestThroughBroadphase(world, from, to, result);
         return;
     }
-    CollectOthers(ray, result);
-    RunCandidates(ray, result);
+    TestOthers(ray, nearest, result);
 }
 
 void RayIndex::ClosestRayTestThroughBroadphase(btCollisionWorld& world, const btVector3& from,

@@ -44,31 +44,37 @@ private:
     struct Mesh;
     struct Triangle;
     struct CellEntry;
-    struct Candidate;
+    struct CellHeights;
+    struct Nearest;
     struct Ray;
 
     void Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects);
     void AddMesh(PhysicsObject& object);
     void BuildGrid();
-    // False for a ray too long for the grid to help.
-    bool CollectTriangles(const Ray& ray, btCollisionWorld::RayResultCallback& result);
-    void CollectOthers(const Ray& ray, btCollisionWorld::RayResultCallback& result);
-    // The triangle's plane first, as most triangles under a ray lie wholly beside it.
-    void Consider(const CellEntry& entry, const Ray& ray,
-                  btCollisionWorld::RayResultCallback& result);
-    // The rest of the tests a crossed triangle's tree leaf takes.
-    void ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar toSide, const Ray& ray,
-                         btCollisionWorld::RayResultCallback& result);
-    void RunCandidates(const Ray& ray, btCollisionWorld::RayResultCallback& result);
+    // The nearest triangle of the grid on the ray; false for a ray too long for the grid to help.
+    bool FindNearestTriangle(const Ray& ray, const btCollisionWorld::RayResultCallback& result,
+                             Nearest& nearest);
+    // The triangle's heights and plane first, as most triangles under a ray lie wholly beside it.
+    void Consider(const CellEntry& entry, const Ray& ray, float yLow, float yHigh,
+                  const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
+    // The rest of the tests a crossed triangle takes: its edges, then its mesh's and its tree
+    // leaf's boxes.
+    void ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction, const Ray& ray,
+                         const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
+    void TestOthers(const Ray& ray, const Nearest& nearest,
+                    btCollisionWorld::RayResultCallback& result);
+    // Hands the nearest triangle to Bullet's own triangle test, which reports the hit.
+    void ReportTriangle(const Ray& ray, const Nearest& nearest,
+                        btCollisionWorld::RayResultCallback& result);
 
     std::vector<Mesh> meshes_;
     std::vector<Triangle> triangles_;
     std::vector<btCollisionObject*> others_;
     std::vector<uint32_t> cellStart_;
     std::vector<CellEntry> cellTriangles_;
-    std::vector<CellEntry> wide_;  // triangles over too many cells, tested by every ray
-    std::vector<uint32_t> seen_;   // the query that last met each triangle
-    std::vector<Candidate> candidates_;
+    std::vector<CellHeights> cellHeights_;  // the lowest and highest entry of each cell
+    std::vector<CellEntry> wide_;           // triangles over too many cells, tested by every ray
+    std::vector<uint32_t> seen_;            // the query that last met each triangle
     float originX_ = 0;
     float originZ_ = 0;
     int columns_ = 0;

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
@@ -52,6 +56,70 @@ TEST_F(PhysicsTest, RaysOntoABoxReportTheExactTopEverywhere) {
             EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << x << "," << z;
         }
     }
+}
+
+// Rays meet boxes where their faces are, out to the edges and corners (a convex cast would
+// round them off by its margin), whether a box stands alone or is one of a body's colliders.
+TEST_F(PhysicsTest, RaysMeetBoxesExactlyOutToTheirEdges) {
+    Entity& post = Entity::Create("Post");
+    post.GetTransform().SetPosition({0, 1, 0});
+    post.GetTransform().SetEulerAngles({20, 35, 10});
+    post.AddComponent<BoxCollider>().SetSize({1, 2, 0.6f});
+    Entity& car = Box("Car", {4, 1, 1}, {1.8f, 0.9f, 4.4f}, 1200);
+    car.GetComponent<Rigidbody>()->SetUseGravity(false);
+    car.GetTransform().SetEulerAngles({0, 70, 15});
+    Entity& roof = Entity::Create("Roof", car.GetTransform());
+    roof.GetTransform().SetLocalPosition({0, 0.7f, -0.3f});
+    roof.AddComponent<BoxCollider>().SetSize({1.4f, 0.5f, 2});
+    struct Solid {
+        Vec3 centre;
+        Quat inverse;
+        Vec3 half;
+    };
+    std::vector<Solid> solids;
+    for (const Entity* e : {&post, &car, &roof}) {
+        const auto& box = *e->GetComponent<BoxCollider>();
+        const Transform& t = box.GetTransform();
+        solids.push_back(
+            {t.TransformPoint(box.Centre()), Quat::Inverse(t.Rotation()), box.Size() * 0.5f});
+    }
+    const auto inside = [&](Vec3 point) {
+        for (const Solid& s : solids) {
+            const Vec3 local = s.inverse * (point - s.centre);
+            if (std::abs(local.x) < s.half.x && std::abs(local.y) < s.half.y &&
+                std::abs(local.z) < s.half.z)
+                return true;
+        }
+        return false;
+    };
+    std::mt19937 random(5);
+    const auto uniform = [&](float a, float b) {
+        return std::uniform_real_distribution<float>(a, b)(random);
+    };
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const Vec3 from{uniform(-4, 8), uniform(-3, 5), uniform(-5, 6)};
+        const Vec3 towards{uniform(-1.5f, 5.5f), uniform(-0.5f, 2.5f), uniform(-2, 3.5f)};
+        if (inside(from)) continue;
+        const Vec3 direction = (towards - from).Normalized();
+        constexpr float kLength = 16;
+        constexpr int kSamples = 4000;
+        float first = -1;  // where the ray first is inside a box, to 4 mm
+        for (int s = 1; s <= kSamples && first < 0; ++s) {
+            const float d = kLength * static_cast<float>(s) / kSamples;
+            if (inside(from + direction * d)) first = d;
+        }
+        RaycastHit hit;
+        const bool found = Physics::Raycast(from, direction, hit, kLength);
+        ASSERT_TRUE(found || first < 0) << "ray " << i;
+        if (!found) continue;
+        ++hits;
+        // A ray that only grazes a box may pass between the samples; it still enters it.
+        if (first < 0)
+            first = inside(from + direction * (hit.distance + 1e-4f)) ? hit.distance : -1;
+        EXPECT_NEAR(hit.distance, first, 5e-3f) << "ray " << i;
+    }
+    EXPECT_GT(hits, 500);
 }
 
 TEST_F(QueryTest, LayerMaskSelectsByEachCollidersLayer) {

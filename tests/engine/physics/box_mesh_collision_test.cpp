@@ -1,0 +1,130 @@
+#include "engine/physics/box_mesh_collision.h"
+
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace eng::detail {
+namespace {
+
+// A collision world of its own: a banked strip of triangles and a wall, and boxes posed at
+// random near them, some touching, some just clear, some far.
+struct World {
+    explicit World(bool sifted) {
+        if (sifted) boxMesh.Install(dispatcher);
+        for (int r = 0; r <= 20; ++r) {
+            const float z = -20.0f + 2.0f * static_cast<float>(r);
+            for (const float x : {-8.0f, 0.0f, 8.0f})
+                mesh.findOrAddVertex(btVector3(x, 0.09f * x + 0.01f * z, z), false);
+        }
+        for (int r = 0; r < 20; ++r) {
+            const int a = r * 3;
+            for (int i = 0; i < 2; ++i) {
+                mesh.addTriangleIndices(a + i, a + 3 + i, a + i + 1);
+                mesh.addTriangleIndices(a + i + 1, a + 3 + i, a + 4 + i);
+            }
+        }
+        const int wall = mesh.getIndexedMeshArray()[0].m_numVertices;
+        for (const float z : {-20.0f, 20.0f}) {
+            for (const float y : {0.0f, 1.2f})
+                mesh.findOrAddVertex(btVector3(8, y, z), false);
+        }
+        mesh.addTriangleIndices(wall, wall + 1, wall + 2);
+        mesh.addTriangleIndices(wall + 1, wall + 3, wall + 2);
+        shape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
+        track.setCollisionShape(shape.get());
+        world.addCollisionObject(&track);
+    }
+
+    void Pose(std::mt19937& random) {
+        const auto uniform = [&](float a, float b) {
+            return std::uniform_real_distribution<float>(a, b)(random);
+        };
+        boxes.clear();
+        for (int i = 0; i < 6; ++i) {
+            auto& object = boxes.emplace_back(std::make_unique<btCollisionObject>());
+            object->setCollisionShape(&box);
+            const float x = uniform(-9, 9);
+            const float z = uniform(-18, 18);
+            const btQuaternion turn(btVector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)),
+                                    uniform(0, i % 2 == 0 ? 0.3f : 3.1f));
+            const float height = 0.09f * x + 0.01f * z + uniform(0.3f, 1.6f);
+            object->setWorldTransform(btTransform(turn, btVector3(x, height, z)));
+            world.addCollisionObject(object.get());
+        }
+    }
+
+    void Clear() {
+        for (auto& object : boxes)
+            world.removeCollisionObject(object.get());
+    }
+
+    btDefaultCollisionConfiguration config;
+    BoxMeshCollision boxMesh;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btTriangleMesh mesh;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    btCollisionObject track;
+    btBoxShape box{btVector3(0.9f, 0.45f, 2.2f)};
+    std::vector<std::unique_ptr<btCollisionObject>> boxes;
+};
+
+struct Point {
+    btVector3 a, b, normal;
+    btScalar distance;
+    int part, index;
+};
+
+std::vector<Point> Contacts(btCollisionDispatcher& dispatcher) {
+    std::vector<Point> out;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& c = manifold.getContactPoint(p);
+            out.push_back({c.getPositionWorldOnA(), c.getPositionWorldOnB(), c.m_normalWorldOnB,
+                           c.getDistance(), c.m_partId1, c.m_index1});
+        }
+    }
+    return out;
+}
+
+bool Same(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+TEST(BoxMeshCollisionTest, SiftedTrianglesGiveExactlyBulletsContacts) {
+    World sifted(true);
+    World plain(false);
+    std::mt19937 randomA(11);
+    std::mt19937 randomB(11);
+    int touching = 0;
+    for (int round = 0; round < 300; ++round) {
+        sifted.Pose(randomA);
+        plain.Pose(randomB);
+        sifted.world.performDiscreteCollisionDetection();
+        plain.world.performDiscreteCollisionDetection();
+        const std::vector<Point> a = Contacts(sifted.dispatcher);
+        const std::vector<Point> b = Contacts(plain.dispatcher);
+        ASSERT_EQ(a.size(), b.size()) << "round " << round;
+        for (size_t i = 0; i < a.size(); ++i) {
+            ASSERT_TRUE(Same(a[i].a, b[i].a) && Same(a[i].b, b[i].b) &&
+                        Same(a[i].normal, b[i].normal) && a[i].distance == b[i].distance &&
+                        a[i].index == b[i].index)
+                << "round " << round << ", point " << i;
+        }
+        touching += static_cast<int>(a.size());
+        sifted.Clear();
+        plain.Clear();
+    }
+    EXPECT_GT(touching, 200) << "many of the boxes touch the strip or the wall";
+}
+
+}  // namespace
+}  // namespace eng::detail
