@@ -92,9 +92,19 @@ bool Component::IsInvoking(std::string_view name) const {
 }
 
 namespace detail {
-void PrepareComponent(Component& c, uint8_t phases, ComponentCloner cloner) {
+void PrepareComponent(Component& c, uint8_t phases, ComponentCloner cloner, uint32_t typeId) {
     c.phases_ = phases;
     c.cloner_ = cloner;
+    c.typeId_ = typeId;
+}
+
+uint32_t NextComponentTypeId() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
+uint32_t TypeIdOf(const Component& c) {
+    return c.typeId_;
 }
 }  // namespace detail
 

@@ -23,7 +23,16 @@ class Component;
 namespace detail {
 class Lifecycle;
 using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
-void PrepareComponent(Component& c, uint8_t phases, ComponentCloner cloner);
+void PrepareComponent(Component& c, uint8_t phases, ComponentCloner cloner, uint32_t typeId);
+// A small number for each component type, from 1, given to a component when it is added (0 for
+// one made some other way).
+uint32_t NextComponentTypeId();
+template <class T>
+uint32_t ComponentTypeId() {
+    static const uint32_t id = NextComponentTypeId();
+    return id;
+}
+uint32_t TypeIdOf(const Component& c);
 }  // namespace detail
 
 // The callbacks a component type overrides; found at compile time so the frame loop only visits
@@ -101,11 +110,13 @@ public:
 private:
     friend class Entity;
     friend class detail::Lifecycle;
-    friend void detail::PrepareComponent(Component&, uint8_t, detail::ComponentCloner);
+    friend void detail::PrepareComponent(Component&, uint8_t, detail::ComponentCloner, uint32_t);
+    friend uint32_t detail::TypeIdOf(const Component&);
 
     uint8_t phases_ = 0;
     bool enabled_ = true;
     detail::ComponentCloner cloner_ = nullptr;
+    uint32_t typeId_ = 0;  // of the component's own type; a copy is of the same type
 
     // The engine's record of this one component's life; a copy starts its own.
     struct Life {

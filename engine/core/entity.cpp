@@ -20,6 +20,7 @@ Entity::Entity(std::string name, Scene& scene, const Transform* pose)
     auto transform =
         pose != nullptr ? std::make_unique<Transform>(*pose) : std::make_unique<Transform>();
     transform_ = transform.get();
+    transform->typeId_ = detail::ComponentTypeId<Transform>();
     transform->life_.entity = this;
     transform->life_.order = State().nextOrder++;
     transform->life_.awoken = true;

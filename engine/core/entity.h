@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -123,9 +124,27 @@ std::unique_ptr<Component> CloneComponent(const Component& original) {
     }
 }
 
+// The component as a T, or null. Whether a component type is a T is worked out by one cast and
+// remembered, as the same questions come every frame.
+template <class T>
+T* As(Component* c) {
+    const uint32_t id = TypeIdOf(*c);
+    if (id == 0) return dynamic_cast<T*>(c);
+    static std::vector<int8_t> known;  // by type: -1 not asked yet, 0 not a T, 1 a T
+    if (id >= known.size()) known.resize(id + 1, -1);
+    int8_t& isA = known[id];
+    if (isA < 0) isA = dynamic_cast<T*>(c) != nullptr ? 1 : 0;
+    if (isA == 0) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T>
 Component* CastTo(Component* c) {
-    return dynamic_cast<T*>(c);
+    return As<T>(c) != nullptr ? c : nullptr;
 }
 
 }  // namespace detail
@@ -135,7 +154,8 @@ T& Entity::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from eng::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    detail::PrepareComponent(ref, detail::PhasesOf<T>(), &detail::CloneComponent<T>);
+    detail::PrepareComponent(ref, detail::PhasesOf<T>(), &detail::CloneComponent<T>,
+                             detail::ComponentTypeId<T>());
     Attach(std::move(component));
     return ref;
 }
@@ -143,7 +163,7 @@ T& Entity::AddComponent(Args&&... args) {
 template <class T>
 T* Entity::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
+        if (auto* t = detail::As<T>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
     }
     return nullptr;
 }
@@ -152,8 +172,7 @@ template <class T>
 std::vector<T*> Entity::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed())
-            out.push_back(t);
+        if (auto* t = detail::As<T>(c.get()); t != nullptr && !c->IsDestroyed()) out.push_back(t);
     }
     return out;
 }
@@ -174,14 +193,14 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 template <class T>
 T* Entity::FindObjectOfType() {
     const auto found = FindComponents(std::type_index(typeid(T)), true, &detail::CastTo<T>);
-    return found.empty() ? nullptr : static_cast<T*>(dynamic_cast<T*>(found.front()));
+    return found.empty() ? nullptr : detail::As<T>(found.front());
 }
 
 template <class T>
 std::vector<T*> Entity::FindObjectsOfType() {
     std::vector<T*> out;
     for (Component* c : FindComponents(std::type_index(typeid(T)), false, &detail::CastTo<T>)) {
-        out.push_back(dynamic_cast<T*>(c));
+        out.push_back(detail::As<T>(c));
     }
     return out;
 }

@@ -10,7 +10,7 @@ template <class T>
 void Entity::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (destroyed_ || (!includeInactive && !activeInHierarchy_)) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) {
+        if (auto* t = detail::As<T>(c.get()); t != nullptr && !c->IsDestroyed()) {
             out.push_back(t);
             if (firstOnly) return;
         }

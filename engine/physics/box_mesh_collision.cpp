@@ -33,10 +33,10 @@ public:
         const btScalar length = normal.length();
         if (length > 0) {
             const btScalar centre = normal.dot(centre_ - triangle[0]) / length;
-            const btScalar extent = (std::abs(normal.dot(axes_[0])) +
-                                     std::abs(normal.dot(axes_[1])) +
-                                     std::abs(normal.dot(axes_[2]))) /
-                                    length;
+            const btScalar extent =
+                (std::abs(normal.dot(axes_[0])) + std::abs(normal.dot(axes_[1])) +
+                 std::abs(normal.dot(axes_[2]))) /
+                length;
             if (std::abs(centre) - extent > reach_) return;
         }
         next_.processTriangle(triangle, part, index);

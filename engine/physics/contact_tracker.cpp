@@ -1,5 +1,7 @@
 #include "engine/physics/contact_tracker.h"
 
+#include <algorithm>
+
 #include "engine/core/entity.h"
 #include "engine/physics/physics_object.h"
 #include "engine/physics/rigidbody.h"
@@ -14,23 +16,6 @@ bool Receives(const Entity* e) {
     return e != nullptr && !e->IsDestroyed() && e->ActiveInHierarchy();
 }
 
-// Calls `call` on every component of the entity, disabled ones included, and stops as soon as a
-// callback deactivates or destroys the entity.
-template <class F>
-void ForEachReceiver(const Handle<Entity>& handle, F call) {
-    Entity* e = handle.Get();
-    if (!Receives(e)) return;
-    std::vector<Handle<Component>> components;
-    components.reserve(e->Components().size());
-    for (const auto& c : e->Components())
-        components.emplace_back(c.get());
-    for (const Handle<Component>& h : components) {
-        if (!Receives(e)) return;
-        Component* c = h.Get();
-        if (c != nullptr && !c->IsDestroyed()) call(*c);
-    }
-}
-
 btVector3 PointVelocity(const PhysicsObject& object, const btVector3& point) {
     const btRigidBody* body = object.Body();
     if (body == nullptr || object.kind != ObjectKind::Body) return {0, 0, 0};
@@ -40,41 +25,60 @@ btVector3 PointVelocity(const PhysicsObject& object, const btVector3& point) {
 
 }  // namespace
 
-void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::map<Key, Pair>& out) {
+void ContactTracker::ReadPoints(const btPersistentManifold& m, bool swap, std::vector<Point>& out) {
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        // Cached points ahead of the surface that took no impulse are not touching.
+        if (p.getDistance() > 0 && p.getAppliedImpulse() <= 0) continue;
+        if (swap) {
+            out.push_back({p.getPositionWorldOnB(), p.getPositionWorldOnA(), -p.m_normalWorldOnB,
+                           p.getDistance(), p.getAppliedImpulse(), p.m_index1, p.m_index0});
+        } else {
+            out.push_back({p.getPositionWorldOnA(), p.getPositionWorldOnB(), p.m_normalWorldOnB,
+                           p.getDistance(), p.getAppliedImpulse(), p.m_index0, p.m_index1});
+        }
+    }
+}
+
+// This step's pairs in key order, each with the touching points of all its manifolds in the
+// dispatcher's order.
+void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
+    manifolds_.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const PhysicsObject* o0 = ObjectOf(m->getBody0());
         const PhysicsObject* o1 = ObjectOf(m->getBody1());
         if (o0 == nullptr || o1 == nullptr || m->getNumContacts() == 0) continue;
+        const Key key =
+            o0->serial > o1->serial ? Key{o1->serial, o0->serial} : Key{o0->serial, o1->serial};
+        manifolds_.emplace_back(key, i);
+    }
+    std::sort(manifolds_.begin(), manifolds_.end());
+    pairCount_ = 0;
+    for (const auto& [key, index] : manifolds_) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(index);
+        const PhysicsObject* o0 = ObjectOf(m.getBody0());
+        const PhysicsObject* o1 = ObjectOf(m.getBody1());
         const bool swap = o0->serial > o1->serial;
-        const Key key = swap ? Key{o1->serial, o0->serial} : Key{o0->serial, o1->serial};
-        std::vector<Point> points;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            // Cached points ahead of the surface that took no impulse are not touching.
-            if (p.getDistance() > 0 && p.getAppliedImpulse() <= 0) continue;
-            if (swap) {
-                points.push_back({p.getPositionWorldOnB(), p.getPositionWorldOnA(),
-                                  -p.m_normalWorldOnB, p.getDistance(), p.getAppliedImpulse(),
-                                  p.m_index1, p.m_index0});
-            } else {
-                points.push_back({p.getPositionWorldOnA(), p.getPositionWorldOnB(),
-                                  p.m_normalWorldOnB, p.getDistance(), p.getAppliedImpulse(),
-                                  p.m_index0, p.m_index1});
-            }
+        const bool same = pairCount_ > 0 && pairs_[pairCount_ - 1].key == key;
+        if (!same) {
+            if (pairCount_ == pairs_.size()) pairs_.emplace_back();
+            Pair& pair = pairs_[pairCount_++];
+            pair.key = key;
+            pair.object[0] = swap ? o1 : o0;
+            pair.object[1] = swap ? o0 : o1;
+            pair.trigger = o0->HasTriggerResponse() || o1->HasTriggerResponse();
+            pair.points.clear();
         }
-        if (points.empty()) continue;
-        Pair& pair = out[key];
-        pair.object[0] = swap ? o1 : o0;
-        pair.object[1] = swap ? o0 : o1;
-        pair.trigger = o0->HasTriggerResponse() || o1->HasTriggerResponse();
-        pair.points.insert(pair.points.end(), points.begin(), points.end());
+        ReadPoints(m, swap, pairs_[pairCount_ - 1].points);
+        // A pair whose manifolds hold no touching point so far is not a pair yet.
+        if (!same && pairs_[pairCount_ - 1].points.empty()) --pairCount_;
     }
 }
 
-ContactTracker::Touch ContactTracker::MakeTouch(const Pair& pair) {
-    Touch touch;
+void ContactTracker::MakeTouch(const Pair& pair, Touch& touch) {
+    touch.key = pair.key;
     touch.trigger = pair.trigger;
     const Point& first = pair.points.front();
     for (int s = 0; s < 2; ++s) {
@@ -82,15 +86,14 @@ ContactTracker::Touch ContactTracker::MakeTouch(const Pair& pair) {
         touch.side[s] = {object.entity, object.ColliderAt(s == 0 ? first.indexA : first.indexB),
                          object.rigidbody};
     }
-    return touch;
 }
 
-Collision ContactTracker::MakeCollision(const Pair& pair, int self) {
+void ContactTracker::MakeCollision(const Pair& pair, int self, Collision& c) {
     const PhysicsObject& me = *pair.object[self];
     const PhysicsObject& them = *pair.object[1 - self];
-    Collision c;
     btVector3 impulse(0, 0, 0);
     btVector3 centre(0, 0, 0);
+    c.contacts.clear();
     for (const Point& p : pair.points) {
         const btVector3 normal = self == 0 ? p.normalOnB : -p.normalOnB;
         const btVector3& point = self == 0 ? p.onB : p.onA;
@@ -106,60 +109,83 @@ Collision ContactTracker::MakeCollision(const Pair& pair, int self) {
     c.entity = c.collider != nullptr ? &c.collider->GetEntity() : them.entity.Get();
     c.relativeVelocity = FromBt(PointVelocity(them, centre) - PointVelocity(me, centre));
     c.impulse = FromBt(impulse);
-    return c;
+}
+
+ContactTracker::Event& ContactTracker::NextEvent() {
+    if (eventCount_ == events_.size()) events_.emplace_back();
+    return events_[eventCount_++];
 }
 
 void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
-    std::map<Key, Pair> current;
-    Collect(dispatcher, current);
+    Collect(dispatcher);
 
     // Everything is read out of Bullet before the first callback, since callbacks may remove
     // objects from the world.
-    struct Event {
-        Touch touch;
-        int phase;
-        Collision collision[2];
-    };
-    std::vector<Event> events;
-    std::map<Key, Touch> next;
-    for (const auto& [key, pair] : current) {
-        Event e{MakeTouch(pair), touching_.contains(key) ? kStay : kEnter, {}};
-        if (!pair.trigger)
-            e.collision[0] = MakeCollision(pair, 0), e.collision[1] = MakeCollision(pair, 1);
-        next.emplace(key, e.touch);
-        events.push_back(std::move(e));
+    eventCount_ = 0;
+    next_.clear();
+    auto before = touching_.begin();
+    const auto keyLess = [](const Touch& t, const Key& k) { return t.key < k; };
+    for (size_t i = 0; i < pairCount_; ++i) {
+        const Pair& pair = pairs_[i];
+        before = std::lower_bound(before, touching_.end(), pair.key, keyLess);
+        const bool stays = before != touching_.end() && before->key == pair.key;
+        Event& e = NextEvent();
+        MakeTouch(pair, e.touch);
+        e.phase = stays ? kStay : kEnter;
+        if (!pair.trigger) {
+            MakeCollision(pair, 0, e.collision[0]);
+            MakeCollision(pair, 1, e.collision[1]);
+        }
+        next_.push_back(e.touch);
     }
-    for (const auto& [key, touch] : touching_) {
-        if (current.contains(key)) continue;
-        Event e{touch, kExit, {}};
+    size_t current = 0;
+    for (const Touch& touch : touching_) {
+        while (current < pairCount_ && pairs_[current].key < touch.key)
+            ++current;
+        if (current < pairCount_ && pairs_[current].key == touch.key) continue;
+        Event& e = NextEvent();
+        e.touch = touch;
+        e.phase = kExit;
         for (int s = 0; s < 2; ++s) {
             const Side& other = touch.side[1 - s];
-            e.collision[s].collider = other.collider.Get();
-            e.collision[s].rigidbody = other.rigidbody.Get();
-            e.collision[s].entity =
-                other.collider ? &other.collider->GetEntity() : other.entity.Get();
+            Collision& c = e.collision[s];
+            c.contacts.clear();
+            c.collider = other.collider.Get();
+            c.rigidbody = other.rigidbody.Get();
+            c.entity = other.collider ? &other.collider->GetEntity() : other.entity.Get();
+            c.relativeVelocity = c.impulse = Vec3{};
         }
-        events.push_back(std::move(e));
     }
-    touching_ = std::move(next);
+    touching_.swap(next_);
 
-    for (const Event& e : events) {
-        for (int s = 0; s < 2; ++s) {
-            if (e.touch.trigger) {
-                Collider* other = e.touch.side[1 - s].collider.Get();
-                if (other == nullptr) continue;
-                ForEachReceiver(e.touch.side[s].entity, [&](Component& c) {
-                    if (e.phase == kEnter) c.OnTriggerEnter(*other);
-                    if (e.phase == kStay) c.OnTriggerStay(*other);
-                    if (e.phase == kExit) c.OnTriggerExit(*other);
-                });
-                continue;
-            }
-            ForEachReceiver(e.touch.side[s].entity, [&](Component& c) {
-                if (e.phase == kEnter) c.OnCollisionEnter(e.collision[s]);
-                if (e.phase == kStay) c.OnCollisionStay(e.collision[s]);
-                if (e.phase == kExit) c.OnCollisionExit(e.collision[s]);
-            });
+    for (size_t i = 0; i < eventCount_; ++i) {
+        for (int s = 0; s < 2; ++s)
+            Deliver(events_[i], s);
+    }
+}
+
+// Calls every component of the side's entity, disabled ones included, and stops as soon as a
+// callback deactivates or destroys the entity.
+void ContactTracker::Deliver(const Event& e, int s) {
+    Collider* other = e.touch.side[1 - s].collider.Get();
+    if (e.touch.trigger && other == nullptr) return;
+    Entity* entity = e.touch.side[s].entity.Get();
+    if (!Receives(entity)) return;
+    receivers_.clear();
+    for (const auto& c : entity->Components())
+        receivers_.emplace_back(c.get());
+    for (size_t i = 0; i < receivers_.size(); ++i) {
+        if (!Receives(entity)) return;
+        Component* c = receivers_[i].Get();
+        if (c == nullptr || c->IsDestroyed()) continue;
+        if (e.touch.trigger) {
+            if (e.phase == kEnter) c->OnTriggerEnter(*other);
+            if (e.phase == kStay) c->OnTriggerStay(*other);
+            if (e.phase == kExit) c->OnTriggerExit(*other);
+        } else {
+            if (e.phase == kEnter) c->OnCollisionEnter(e.collision[s]);
+            if (e.phase == kStay) c->OnCollisionStay(e.collision[s]);
+            if (e.phase == kExit) c->OnCollisionExit(e.collision[s]);
         }
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/physics/collision.h"
 
 namespace eng {
+class Component;
 class Entity;
 class Collider;
 class Rigidbody;
@@ -20,7 +20,8 @@ namespace eng::detail {
 class PhysicsObject;
 
 // Finds which objects touch after each step and delivers enter, stay and exit callbacks, pair by
-// pair in creation order, first to the older object's entity and then to the other's.
+// pair in creation order, first to the older object's entity and then to the other's. Its lists
+// keep their room from step to step, so a step with no new pairs allocates nothing.
 class ContactTracker {
 public:
     // Reads the dispatcher's manifolds (valid right after a step) and delivers the callbacks.
@@ -28,12 +29,14 @@ public:
     void Clear() { touching_.clear(); }
 
 private:
+    using Key = std::pair<uint64_t, uint64_t>;
     struct Side {
         Handle<Entity> entity;
         Handle<Collider> collider;
         Handle<Rigidbody> rigidbody;
     };
     struct Touch {
+        Key key;
         Side side[2];
         bool trigger = false;
     };
@@ -44,17 +47,33 @@ private:
         int indexA, indexB;
     };
     struct Pair {
+        Key key;
         const PhysicsObject* object[2];
         bool trigger = false;
         std::vector<Point> points;
     };
-    using Key = std::pair<uint64_t, uint64_t>;
+    struct Event {
+        Touch touch;
+        int phase = 0;
+        Collision collision[2];
+    };
 
-    static void Collect(btCollisionDispatcher& dispatcher, std::map<Key, Pair>& out);
-    static Touch MakeTouch(const Pair& pair);
-    static Collision MakeCollision(const Pair& pair, int self);
+    void Collect(btCollisionDispatcher& dispatcher);
+    static void ReadPoints(const btPersistentManifold& manifold, bool swap,
+                           std::vector<Point>& out);
+    static void MakeTouch(const Pair& pair, Touch& touch);
+    static void MakeCollision(const Pair& pair, int self, Collision& c);
+    Event& NextEvent();
+    void Deliver(const Event& e, int s);
 
-    std::map<Key, Touch> touching_;
+    std::vector<std::pair<Key, int>> manifolds_;  // key and index of each touching manifold
+    std::vector<Pair> pairs_;                     // the first pairCount_ are this step's
+    size_t pairCount_ = 0;
+    std::vector<Touch> touching_;  // by key
+    std::vector<Touch> next_;
+    std::vector<Event> events_;  // the first eventCount_ are this step's
+    size_t eventCount_ = 0;
+    std::vector<Handle<Component>> receivers_;
 };
 
 }  // namespace eng::detail

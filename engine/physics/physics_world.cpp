@@ -141,7 +141,7 @@ bool StaticPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphas
 
 PhysicsWorld::Impl::Impl() {
     world_.getPairCache()->setOverlapFilterCallback(&pairFilter_);
-    // Only moving objects need their boxes worked out each step; a static one moved by code gets
+    // Only active objects need their boxes worked out each step; a static one moved by code gets
     // its box when its pose is pushed.
     world_.setForceUpdateAllAabbs(false);
     boxMesh_.Install(dispatcher_);
@@ -182,6 +182,9 @@ void PhysicsWorld::Impl::Insert(PhysicsObject& object) {
         world_.addRigidBody(body, group, mask);
     } else {
         world_.addCollisionObject(object.object.get(), group, mask);
+        // Widened by the contact distance as every box the world works out, once and for all for
+        // an object that never moves on its own.
+        world_.updateSingleAabb(object.object.get());
     }
     object.inWorld = true;
     ObjectsChanged(object);
@@ -314,6 +317,10 @@ void PhysicsWorld::Impl::MakeColliderObject(Collider& c, Rigidbody* attached) {
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
         o.object->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        // As Bullet files its static bodies: never active, so its box is not worked out again
+        // each step (a move by code pushes it).
+        o.object->setActivationState(ISLAND_SLEEPING);
     }
     o.object->setCollisionFlags(flags);
     o.object->setWorldTransform(o.PoseFromTransform());
@@ -453,7 +460,9 @@ void PhysicsWorld::Impl::PushTransform(PhysicsObject& o) {
         body->setInterpolationWorldTransform(pose);
         body->activate(true);
     }
-    if (o.inWorld) world_.updateSingleAabb(o.object.get());
+    if (!o.inWorld) return;
+    world_.updateSingleAabb(o.object.get());
+    if (o.kind != ObjectKind::Static) rays_.BoxesMoved();
 }
 
 void PhysicsWorld::Impl::PullTransform(PhysicsObject& o) {
@@ -506,6 +515,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
     PrepareBodies(dt);
     world_.stepSimulation(dt, 0);
+    rays_.BoxesMoved();
     const uint64_t movesBeforePull = Transform::WatchedMovesSoFar();
     for (const auto& o : objects_) {
         if (o->kind == ObjectKind::Body) PullTransform(*o);

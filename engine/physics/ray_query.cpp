@@ -109,27 +109,6 @@ void ReadTriangle(btStridingMeshInterface& mesh, int part, int index, btVector3 
     mesh.unLockReadOnlyVertexBase(part);
 }
 
-// Hands a triangle's hit to the query as Bullet's own ray test against a mesh does.
-struct MeshHits : btTriangleRaycastCallback {
-    MeshHits(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& query,
-             const btCollisionObject& mesh)
-        : btTriangleRaycastCallback(from, to, query.m_flags),
-          result(query),
-          object(mesh),
-          transform(mesh.getWorldTransform()) {}
-    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
-        btCollisionWorld::LocalShapeInfo shape;
-        shape.m_shapePart = part;
-        shape.m_triangleIndex = index;
-        const btVector3 worldNormal = transform.getBasis() * normal;
-        btCollisionWorld::LocalRayResult hit(&object, &shape, worldNormal, fraction);
-        return result.addSingleResult(hit, true);
-    }
-    btCollisionWorld::RayResultCallback& result;
-    const btCollisionObject& object;
-    btTransform transform;
-};
-
 // Collects every object whose broadphase volume the ray meets and that the query wants.
 struct BroadphaseCandidates : btBroadphaseRayCallback {
     BroadphaseCandidates(const Slabs& slabs, const btCollisionWorld::RayResultCallback& query)
@@ -355,6 +334,7 @@ struct RayIndex::CellEntry {
 struct RayIndex::Nearest {
     btScalar fraction;
     uint32_t triangle = kNotTriangle;
+    btScalar fromSide = 0;  // the ray's start against the triangle's plane
 
     bool BeatenBy(btScalar f, uint32_t other) const {
         if (f != fraction) return f < fraction;
@@ -435,11 +415,21 @@ void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& object
             if (staticsDirty_) AddMesh(*o);
         } else if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
             // Triggers never answer a ray.
-            others_.push_back(object);
+            others_.push_back({btVector3(0, 0, 0), btVector3(0, 0, 0), object});
         }
     }
     if (staticsDirty_) BuildGrid();
     staticsDirty_ = othersDirty_ = false;
+    boxesStale_ = true;
+}
+
+void RayIndex::RefreshBoxes() {
+    for (Other& other : others_) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(other.object->getBroadphaseHandle());
+        other.min = proxy->leaf->volume.Mins();
+        other.max = proxy->leaf->volume.Maxs();
+    }
+    boxesStale_ = false;
 }
 
 void RayIndex::AddMesh(PhysicsObject& o) {
@@ -687,7 +677,7 @@ void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fr
     const Slabs& local = ray.Local();
     if (!btRayAabb2(ray.localFrom, local.inverse, local.signs, t.bounds, param, 0, local.lambdaMax))
         return;
-    nearest = {fraction, triangle};
+    nearest = {fraction, triangle, fromSide};
 }
 
 bool RayIndex::FindNearestTriangle(const Ray& ray,
@@ -766,14 +756,24 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
     return true;
 }
 
-void RayIndex::ReportTriangle(const Ray& ray, const Nearest& nearest,
-                              btCollisionWorld::RayResultCallback& result) {
+void RayIndex::ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResultCallback& result) {
+    // As Bullet's triangle test reports its hit: only nearer than the query's nearest so far, with
+    // the plane's normal made unit and turned towards the ray's start, in the mesh's frame turned
+    // into the world's.
+    if (!(nearest.fraction < result.m_closestHitFraction)) return;
     const Triangle& t = triangles_[nearest.triangle];
-    MeshHits hits(ray.localFrom, ray.localTo, result, *meshes_[t.mesh].object);
-    hits.m_hitFraction = result.m_closestHitFraction;
-    btVector3 vertices[3];
-    std::copy(std::begin(t.vertex), std::end(t.vertex), vertices);
-    hits.processTriangle(vertices, t.part, t.index);
+    btVector3 normal = t.normal;
+    normal.normalize();
+    if ((result.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 &&
+        nearest.fromSide <= btScalar(0))
+        normal = -normal;
+    const btCollisionObject& mesh = *meshes_[t.mesh].object;
+    btCollisionWorld::LocalShapeInfo shape;
+    shape.m_shapePart = t.part;
+    shape.m_triangleIndex = t.index;
+    btCollisionWorld::LocalRayResult hit(
+        &mesh, &shape, mesh.getWorldTransform().getBasis() * normal, nearest.fraction);
+    result.addSingleResult(hit, true);
 }
 
 void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest,
@@ -782,24 +782,24 @@ void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest,
     bool triangleDone = nearest.triangle == kNotTriangle;
     const uint64_t triangleSerial =
         triangleDone ? 0 : meshes_[triangles_[nearest.triangle].mesh].serial;
-    for (btCollisionObject* object : others_) {
+    for (const Other& other : others_) {
         // The box tests first: they turn most objects away and are cheaper than the query's
         // filter.
-        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
-        const btVector3& min = proxy->leaf->volume.Mins();
-        const btVector3& max = proxy->leaf->volume.Maxs();
-        if (ray.ClearOf(min, max) || !ray.World().Meets(ray.worldFrom, min, max)) continue;
+        if (ray.ClearOf(other.min, other.max) ||
+            !ray.World().Meets(ray.worldFrom, other.min, other.max))
+            continue;
+        btCollisionObject* object = other.object;
         if (!result.needsCollision(object->getBroadphaseHandle())) continue;
         // The broadphase's box may be a step old and is loose; the shape where it is now decides
         // whether the exact test can find anything.
         if (!MayTouch(*object, ray.worldFrom, ray.worldTo)) continue;
         if (!triangleDone && triangleSerial < SerialOf(object)) {
-            ReportTriangle(ray, nearest, result);
+            ReportTriangle(nearest, result);
             triangleDone = true;
         }
         TestObject(ray.worldFrom, ray.worldTo, *object, result);
     }
-    if (!triangleDone) ReportTriangle(ray, nearest, result);
+    if (!triangleDone) ReportTriangle(nearest, result);
 }
 
 void RayIndex::ClosestRayTest(btCollisionWorld& world,
@@ -807,6 +807,7 @@ void RayIndex::ClosestRayTest(btCollisionWorld& world,
                               const btVector3& from, const btVector3& to,
                               btCollisionWorld::RayResultCallback& result) {
     if (staticsDirty_ || othersDirty_) Rebuild(objects);
+    if (boxesStale_) RefreshBoxes();
     const Ray ray(from, to);
     Nearest nearest{result.m_closestHitFraction};
     if (!FindNearestTriangle(ray, result, nearest)) {

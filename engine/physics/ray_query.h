@@ -30,6 +30,8 @@ public:
     void StaticsChanged() { staticsDirty_ = true; }
     // Any other object was added or removed.
     void OthersChanged() { othersDirty_ = true; }
+    // The broadphase boxes of the other objects changed (a step, or a body moved by code).
+    void BoxesMoved() { boxesStale_ = true; }
 
     void ClosestRayTest(btCollisionWorld& world,
                         const std::vector<std::unique_ptr<PhysicsObject>>& objects,
@@ -49,6 +51,7 @@ private:
     struct Ray;
 
     void Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects);
+    void RefreshBoxes();
     void AddMesh(PhysicsObject& object);
     void BuildGrid();
     // The nearest triangle of the grid on the ray; false for a ray too long for the grid to help.
@@ -63,13 +66,18 @@ private:
                          const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
     void TestOthers(const Ray& ray, const Nearest& nearest,
                     btCollisionWorld::RayResultCallback& result);
-    // Hands the nearest triangle to Bullet's own triangle test, which reports the hit.
-    void ReportTriangle(const Ray& ray, const Nearest& nearest,
-                        btCollisionWorld::RayResultCallback& result);
+    // Reports the nearest triangle's hit to the query.
+    void ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResultCallback& result);
 
     std::vector<Mesh> meshes_;
     std::vector<Triangle> triangles_;
-    std::vector<btCollisionObject*> others_;
+    // The objects that are not in the grid, in creation order, with their broadphase boxes.
+    struct Other {
+        btVector3 min;
+        btVector3 max;
+        btCollisionObject* object;
+    };
+    std::vector<Other> others_;
     std::vector<uint32_t> cellStart_;
     std::vector<CellEntry> cellTriangles_;
     std::vector<CellHeights> cellHeights_;  // the lowest and highest entry of each cell
@@ -82,6 +90,7 @@ private:
     uint32_t query_ = 0;
     bool staticsDirty_ = true;
     bool othersDirty_ = true;
+    bool boxesStale_ = true;
 };
 
 }  // namespace eng::detail
