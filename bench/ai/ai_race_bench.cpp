@@ -104,7 +104,8 @@ void BM_EightAiDriversAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_EightAiDriversAlone)->Unit(benchmark::kMicrosecond);
 
-// Half an hour of racing: the resident size after the first minute and at the end.
+// Half an hour of racing: the resident size after the first minute and at the end, and the heap
+// allocations of the 29 minutes in between.
 void BM_LongAiRaceMemory(benchmark::State& state) {
     for (auto _ : state) {
         const eng::testing::TempDir dataDir;
@@ -112,10 +113,14 @@ void BM_LongAiRaceMemory(benchmark::State& state) {
         for (int i = 0; i < 3000; ++i)
             eng::Engine::Tick(kStep);
         const long early = MaxResidentKb();
+        const int64_t allocationsBefore = eng::bench::Allocations();
         for (int i = 0; i < 90000; ++i)
             eng::Engine::Tick(kStep);
+        const int64_t allocations = eng::bench::Allocations() - allocationsBefore;
         state.counters["max_rss_kb_after_1min"] = static_cast<double>(early);
         state.counters["max_rss_kb_after_30min"] = static_cast<double>(MaxResidentKb());
+        if (eng::bench::CountingAllocations())
+            state.counters["allocs_after_1min"] = static_cast<double>(allocations);
         eng::Engine::Reset();
     }
 }

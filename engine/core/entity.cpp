@@ -146,26 +146,45 @@ std::vector<Entity*> Entity::FindAllWithTag(std::string_view tag) {
     return out;
 }
 
-std::vector<Component*> Entity::FindComponents(std::type_index type, bool firstOnly,
+namespace {
+
+// A bucket holds one dynamic type, so one cast tells whether it matches.
+bool BucketMatches(std::type_index bucketType, const std::vector<Component*>& bucket,
+                   std::type_index type, Component* (*cast)(Component*)) {
+    return !bucket.empty() && (bucketType == type || cast(bucket.front()) != nullptr);
+}
+
+bool FindableComponent(const Component& c) {
+    return !c.IsDestroyed() && c.GetEntity().ActiveInHierarchy();
+}
+
+}  // namespace
+
+Component* Entity::FindFirstComponent(std::type_index type, Component* (*cast)(Component*)) {
+    Component* first = nullptr;
+    for (const auto& [bucketType, bucket] : State().byType) {
+        if (!BucketMatches(bucketType, bucket, type, cast)) continue;
+        const auto found = std::find_if(bucket.begin(), bucket.end(),
+                                        [](const Component* c) { return FindableComponent(*c); });
+        if (found != bucket.end() &&
+            (first == nullptr || (*found)->CreationOrder() < first->CreationOrder()))
+            first = *found;
+    }
+    return first;
+}
+
+std::vector<Component*> Entity::FindComponents(std::type_index type,
                                                Component* (*cast)(Component*)) {
     std::vector<Component*> out;
-    auto take = [&](const std::vector<Component*>& bucket) {
-        for (Component* c : bucket) {
-            if (c->IsDestroyed() || !c->GetEntity().ActiveInHierarchy()) continue;
-            out.push_back(c);
-            if (firstOnly) return;
-        }
-    };
     for (const auto& [bucketType, bucket] : State().byType) {
-        if (bucket.empty()) continue;
-        // A bucket holds one dynamic type, so one cast tells whether it matches.
-        if (bucketType != type && cast(bucket.front()) == nullptr) continue;
-        take(bucket);
+        if (!BucketMatches(bucketType, bucket, type, cast)) continue;
+        for (Component* c : bucket) {
+            if (FindableComponent(*c)) out.push_back(c);
+        }
     }
     std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
         return a->CreationOrder() < b->CreationOrder();
     });
-    if (firstOnly && out.size() > 1) out.resize(1);
     return out;
 }
 

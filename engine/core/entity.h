@@ -88,8 +88,10 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
-    static std::vector<Component*> FindComponents(std::type_index type, bool firstOnly,
+    static std::vector<Component*> FindComponents(std::type_index type,
                                                   Component* (*cast)(Component*));
+    // The oldest of them, without building a list: some finds run every frame.
+    static Component* FindFirstComponent(std::type_index type, Component* (*cast)(Component*));
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -192,14 +194,14 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 
 template <class T>
 T* Entity::FindObjectOfType() {
-    const auto found = FindComponents(std::type_index(typeid(T)), true, &detail::CastTo<T>);
-    return found.empty() ? nullptr : detail::As<T>(found.front());
+    Component* found = FindFirstComponent(std::type_index(typeid(T)), &detail::CastTo<T>);
+    return found != nullptr ? detail::As<T>(found) : nullptr;
 }
 
 template <class T>
 std::vector<T*> Entity::FindObjectsOfType() {
     std::vector<T*> out;
-    for (Component* c : FindComponents(std::type_index(typeid(T)), false, &detail::CastTo<T>)) {
+    for (Component* c : FindComponents(std::type_index(typeid(T)), &detail::CastTo<T>)) {
         out.push_back(detail::As<T>(c));
     }
     return out;

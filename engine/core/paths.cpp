@@ -13,6 +13,8 @@ std::filesystem::path& Current() {
     return dir;
 }
 
+uint64_t settings = 0;
+
 }  // namespace
 
 std::filesystem::path Paths::DefaultDataDir(std::string_view app) {
@@ -27,6 +29,11 @@ std::filesystem::path Paths::DefaultDataDir(std::string_view app) {
 
 void Paths::SetDataDir(const std::filesystem::path& dir) {
     Current() = dir;
+    ++settings;
+}
+
+uint64_t Paths::DataDirSettings() {
+    return settings;
 }
 
 const std::filesystem::path& Paths::DataDir() {

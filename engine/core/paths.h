@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -13,6 +14,9 @@ public:
     static void SetDataDir(const std::filesystem::path& dir);
     // The folder set last; created on first use.
     static const std::filesystem::path& DataDir();
+    // Counts the calls of SetDataDir, so a reader can tell cheaply whether the folder may have
+    // changed since it last looked.
+    static uint64_t DataDirSettings();
 };
 
 }  // namespace eng

@@ -1,7 +1,13 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <new>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
@@ -11,6 +17,37 @@
 namespace eng {
 namespace detail {
 namespace {
+
+// Blocks are kept by size in steps of kBlockStep; bigger ones go to the heap and back. Under
+// AddressSanitizer a kept block is poisoned, so a routine used after its end is still caught.
+constexpr std::size_t kBlockStep = 32;
+constexpr std::size_t kMostPooled = 4096;
+
+void Poison(void* block, std::size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+    ASAN_POISON_MEMORY_REGION(block, size);
+#else
+    (void)block, (void)size;
+#endif
+}
+
+void Unpoison(void* block, std::size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+#else
+    (void)block, (void)size;
+#endif
+}
+
+// Never destroyed, like the engine's state: a routine may end at exit.
+std::vector<std::vector<void*>>& FreeBlocks() {
+    static auto* lists = new std::vector<std::vector<void*>>(kMostPooled / kBlockStep);
+    return *lists;
+}
+
+std::size_t SizeClass(std::size_t size) {
+    return (size + kBlockStep - 1) / kBlockStep - 1;
+}
 
 // Never destroyed, like the engine's state: components may still stop routines at exit.
 std::vector<std::shared_ptr<RoutineState>>& Live() {
@@ -111,9 +148,30 @@ void KillWhere(Pred pred) {
 
 }  // namespace
 
+void* AllocateRoutineMemory(std::size_t size) {
+    if (size == 0 || size > kMostPooled) return ::operator new(size);
+    const std::size_t rounded = (SizeClass(size) + 1) * kBlockStep;
+    std::vector<void*>& free = FreeBlocks()[SizeClass(size)];
+    if (free.empty()) return ::operator new(rounded);
+    void* block = free.back();
+    free.pop_back();
+    Unpoison(block, rounded);
+    return block;
+}
+
+void FreeRoutineMemory(void* block, std::size_t size) {
+    if (block == nullptr) return;
+    if (size == 0 || size > kMostPooled) {
+        ::operator delete(block);
+        return;
+    }
+    FreeBlocks()[SizeClass(size)].push_back(block);
+    Poison(block, (SizeClass(size) + 1) * kBlockStep);
+}
+
 RoutineRef RoutineScheduler::Start(Routine routine, Component& owner, std::string invokeName) {
     auto h = routine.Release();
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RoutineAllocator<RoutineState>{});
     if (!h) {
         state->done = true;
         return RoutineRef(state);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,25 @@ struct WaitUntil {
 };
 
 namespace detail {
+
+// Routine frames and states come from lists of freed blocks by size, so a routine started in a
+// race takes nothing from the heap once a few of its size have come and gone.
+void* AllocateRoutineMemory(std::size_t size);
+void FreeRoutineMemory(void* block, std::size_t size);
+
+template <class T>
+struct RoutineAllocator {
+    using value_type = T;
+    RoutineAllocator() = default;
+    template <class U>
+    explicit RoutineAllocator(const RoutineAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateRoutineMemory(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) { FreeRoutineMemory(block, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RoutineAllocator<U>&) const {
+        return true;
+    }
+};
 
 struct RoutineState;
 using RoutineWait =
@@ -74,6 +94,11 @@ class Routine {
 public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineMemory(size); }
+        static void operator delete(void* frame, std::size_t size) {
+            detail::FreeRoutineMemory(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -111,6 +111,22 @@ void ContactTracker::MakeCollision(const Pair& pair, int self, Collision& c) {
     c.impulse = FromBt(impulse);
 }
 
+ContactTracker::ContactTracker() {
+    // Room for a pile-up of every car in a race, so the lists never grow while one runs.
+    manifolds_.reserve(4 * kRoomForPairs);
+    pairs_.resize(kRoomForPairs);
+    events_.resize(kRoomForPairs);
+    for (Pair& pair : pairs_)
+        pair.points.reserve(kRoomForPoints);
+    for (Event& event : events_) {
+        for (Collision& c : event.collision)
+            c.contacts.reserve(kRoomForPoints);
+    }
+    touching_.reserve(kRoomForPairs);
+    next_.reserve(kRoomForPairs);
+    receivers_.reserve(32);
+}
+
 ContactTracker::Event& ContactTracker::NextEvent() {
     if (eventCount_ == events_.size()) events_.emplace_back();
     return events_[eventCount_++];

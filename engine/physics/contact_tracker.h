@@ -21,15 +21,19 @@ class PhysicsObject;
 
 // Finds which objects touch after each step and delivers enter, stay and exit callbacks, pair by
 // pair in creation order, first to the older object's entity and then to the other's. Its lists
-// keep their room from step to step, so a step with no new pairs allocates nothing.
+// are made with room to spare and keep it from step to step, so a step allocates nothing.
 class ContactTracker {
 public:
+    ContactTracker();
+
     // Reads the dispatcher's manifolds (valid right after a step) and delivers the callbacks.
     void Update(btCollisionDispatcher& dispatcher);
     void Clear() { touching_.clear(); }
 
 private:
     using Key = std::pair<uint64_t, uint64_t>;
+    static constexpr size_t kRoomForPairs = 64;
+    static constexpr size_t kRoomForPoints = 8;
     struct Side {
         Handle<Entity> entity;
         Handle<Collider> collider;

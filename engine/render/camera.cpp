@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
+#include "engine/math/insertion_sort.h"
 #include "engine/render/display.h"
 #include "engine/render/enabled_list.h"
 #include "engine/render/mesh_renderer.h"
@@ -166,7 +167,7 @@ void Camera::AllCamerasInDrawOrder(std::vector<Camera*>& out) {
     for (const Handle<Camera>& h : Registry().Items()) {
         if (Camera* camera = h.Get()) out.push_back(camera);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    InsertionSort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         const bool aTarget = a->TargetTexture() != nullptr, bTarget = b->TargetTexture() != nullptr;
         if (aTarget != bTarget) return aTarget;
         return a->Depth() < b->Depth();

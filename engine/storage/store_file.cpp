@@ -157,6 +157,10 @@ void StoreFile::Reset() {
 
 json& StoreFile::Values() {
     // Keyed by path, so that a change of data folder never writes one folder's values into another.
+    // The path is worked out again only once the folder has been set since the last look: a
+    // frame that reads a value touches neither the heap nor the disk.
+    if (values_ && dirSettings_ == Paths::DataDirSettings()) return *values_;
+    dirSettings_ = Paths::DataDirSettings();
     const fs::path file = Path();
     if (!values_ || file != loaded_from_) {
         Reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -72,6 +73,7 @@ private:
     std::string kind_;
     std::string file_name_;
     std::filesystem::path loaded_from_;
+    uint64_t dirSettings_ = ~uint64_t{0};  // Paths::DataDirSettings() when the path was checked
     std::optional<nlohmann::json> values_;
     bool dirty_ = false;
     // Set when the file or its backup could not be read: nothing is written this run.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/insertion_sort.h"
 #include "game/race/progress_tracker.h"
 #include "game/race/race_manager.h"
 #include "game/race/statistics.h"
@@ -59,11 +60,11 @@ void RankManager::SortRacers() {
     const bool bySpeed = race != nullptr && race->_raceType == RaceType::SpeedTrap;
     // Only the cars being ranked take part: entries past them hold no car (or a car knocked
     // out of a lap-knockout race) and must not outrank a car at 0 %.
-    std::stable_sort(racerRanks.begin(), racerRanks.begin() + count,
-                     [bySpeed](const Ranker& a, const Ranker& b) {
-                         return bySpeed ? a.speedRecord > b.speedRecord
-                                        : a.raceCompletion > b.raceCompletion;
-                     });
+    eng::InsertionSort(racerRanks.begin(), racerRanks.begin() + count,
+                       [bySpeed](const Ranker& a, const Ranker& b) {
+                           return bySpeed ? a.speedRecord > b.speedRecord
+                                          : a.raceCompletion > b.raceCompletion;
+                       });
 }
 
 void RankManager::RankRacers() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/entity.h"
+#include "engine/math/insertion_sort.h"
 #include "game/race/statistics.h"
 
 namespace Vrek {
@@ -27,10 +28,10 @@ void TeamsAI::Update() {
 
 void TeamsAI::RankTeam() {
     std::erase_if(teamMates, [](const eng::Handle<Statistics>& mate) { return !mate; });
-    std::stable_sort(teamMates.begin(), teamMates.end(),
-                     [](const eng::Handle<Statistics>& a, const eng::Handle<Statistics>& b) {
-                         return a->rank < b->rank;
-                     });
+    eng::InsertionSort(teamMates.begin(), teamMates.end(),
+                       [](const eng::Handle<Statistics>& a, const eng::Handle<Statistics>& b) {
+                           return a->rank < b->rank;
+                       });
     int teamRank = 1;
     for (const auto& mate : teamMates)
         mate->teamRank = teamRank++;

@@ -185,6 +185,28 @@ TEST_F(RoutinesTest, AParentStoppedWithItsChildDoesNotResume) {
     }
 }
 
+// A race starts the same few routines again and again (a lap's finish-line block): their memory
+// comes back to them instead of from the heap.
+TEST_F(RoutinesTest, AFinishedRoutinesMemoryServesTheNextOfItsSize) {
+    void* first = detail::AllocateRoutineMemory(200);
+    detail::FreeRoutineMemory(first, 200);
+    void* again = detail::AllocateRoutineMemory(210);
+    EXPECT_EQ(again, first) << "the same size class";
+    void* other = detail::AllocateRoutineMemory(600);
+    EXPECT_NE(other, first);
+    detail::FreeRoutineMemory(again, 210);
+    detail::FreeRoutineMemory(other, 600);
+    void* huge = detail::AllocateRoutineMemory(1 << 16);  // beyond the lists: the heap's own
+    detail::FreeRoutineMemory(huge, 1 << 16);
+
+    Timer& timer = Entity::Create("Timer").AddComponent<Timer>();
+    for (int i = 0; i < 3; ++i) {
+        timer.StartRoutine(timer.Child());
+        RunFrames(2);
+    }
+    EXPECT_EQ(timer.steps.size(), 6u);
+}
+
 TEST_F(RoutinesTest, InvokeAndInvokeRepeatingByNameWithCancel) {
     auto& t = Entity::Create("t").AddComponent<Timer>();
     int once = 0, repeated = 0;
