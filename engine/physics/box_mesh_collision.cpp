@@ -2,12 +2,15 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
 #include <cmath>
+
+#include "engine/physics/ray_query.h"
 
 namespace eng::detail {
 
@@ -54,9 +57,10 @@ class BoxMeshAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     BoxMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                      const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                     bool meshFirst)
+                     bool meshFirst, RayIndex* grid)
         : btActivatingCollisionAlgorithm(info, body0, body1),
           triangles_(info.m_dispatcher1, body0, body1, meshFirst),
+          grid_(grid),
           meshFirst_(meshFirst) {}
 
     void processCollision(const btCollisionObjectWrapper* body0,
@@ -76,7 +80,11 @@ public:
         NearTriangles near(triangles_,
                            meshWrap->getWorldTransform().inverseTimes(boxWrap->getWorldTransform()),
                            box.getHalfExtentsWithMargin(), reach);
-        mesh.processAllTriangles(&near, triangles_.getAabbMin(), triangles_.getAabbMax());
+        const btVector3& min = triangles_.getAabbMin();
+        const btVector3& max = triangles_.getAabbMax();
+        if (grid_ == nullptr ||
+            !grid_->TrianglesNear(*meshWrap->getCollisionObject(), min, max, near))
+            mesh.processAllTriangles(&near, min, max);
         result->refreshContactPoints();
         triangles_.clearWrapperData();
     }
@@ -93,11 +101,12 @@ public:
 
 private:
     btConvexTriangleCallback triangles_;
+    RayIndex* grid_;
     bool meshFirst_;
 };
 
 // The dispatcher's pool holds algorithms up to the size of Bullet's own ones.
-static_assert(sizeof(BoxMeshAlgorithm) <= sizeof(btConvexConcaveCollisionAlgorithm));
+static_assert(sizeof(BoxMeshAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
 
 }  // namespace
 
@@ -105,10 +114,11 @@ btCollisionAlgorithm* BoxMeshCreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxMeshAlgorithm));
-    return new (memory) BoxMeshAlgorithm(info, body0, body1, m_swapped);
+    return new (memory) BoxMeshAlgorithm(info, body0, body1, m_swapped, grid);
 }
 
-void BoxMeshCollision::Install(btCollisionDispatcher& dispatcher) {
+void BoxMeshCollision::Install(btCollisionDispatcher& dispatcher, RayIndex* grid) {
+    boxFirst_.grid = meshFirst_.grid = grid;
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
                                            &boxFirst_);
     dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,

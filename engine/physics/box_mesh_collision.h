@@ -6,6 +6,8 @@ class btCollisionDispatcher;
 
 namespace eng::detail {
 
+class RayIndex;
+
 // Boxes (every car's body) against static triangle meshes (a track's pieces): Bullet's own
 // convex-against-mesh contacts, but a triangle that lies wholly beyond the contact distance on
 // one side of its own plane is turned away before Bullet builds a shape and an algorithm for it
@@ -15,13 +17,15 @@ struct BoxMeshCreateFunc : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override;
+    RayIndex* grid = nullptr;
 };
 
 // The pair of functions, one for each order of the two shapes, registered for contacts and for
-// closest points.
+// closest points. With a grid, a mesh filed in it hands over the triangles under the box from
+// the grid's cells instead of its own tree.
 class BoxMeshCollision {
 public:
-    void Install(btCollisionDispatcher& dispatcher);
+    void Install(btCollisionDispatcher& dispatcher, RayIndex* grid = nullptr);
 
 private:
     BoxMeshCreateFunc boxFirst_{false};

@@ -144,7 +144,8 @@ PhysicsWorld::Impl::Impl() {
     // Only active objects need their boxes worked out each step; a static one moved by code gets
     // its box when its pose is pushed.
     world_.setForceUpdateAllAabbs(false);
-    boxMesh_.Install(dispatcher_);
+    broadphase_.m_deferedcollide = true;
+    boxMesh_.Install(dispatcher_, &rays_);
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
@@ -513,6 +514,8 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
 
 void PhysicsWorld::Impl::Step(float dt) {
     Sync();
+    // The cars' contacts with the track read the grid of its triangles.
+    rays_.Refresh(objects_);
     PrepareBodies(dt);
     world_.stepSimulation(dt, 0);
     rays_.BoxesMoved();

@@ -400,9 +400,15 @@ struct RayIndex::Ray {
 RayIndex::RayIndex() = default;
 RayIndex::~RayIndex() = default;
 
+void RayIndex::Refresh(const std::vector<std::unique_ptr<PhysicsObject>>& objects) {
+    if (staticsDirty_ || othersDirty_) Rebuild(objects);
+    if (boxesStale_) RefreshBoxes();
+}
+
 void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects) {
     if (staticsDirty_) {
         meshes_.clear();
+        meshIndex_.clear();
         triangles_.clear();
     }
     others_.clear();
@@ -418,7 +424,12 @@ void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& object
             others_.push_back({btVector3(0, 0, 0), btVector3(0, 0, 0), object});
         }
     }
-    if (staticsDirty_) BuildGrid();
+    if (staticsDirty_) {
+        BuildGrid();
+        for (uint32_t m = 0; m < meshes_.size(); ++m)
+            meshIndex_.emplace_back(meshes_[m].object, m);
+        std::sort(meshIndex_.begin(), meshIndex_.end());
+    }
     staticsDirty_ = othersDirty_ = false;
     boxesStale_ = true;
 }
@@ -783,13 +794,13 @@ void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest,
     const uint64_t triangleSerial =
         triangleDone ? 0 : meshes_[triangles_[nearest.triangle].mesh].serial;
     for (const Other& other : others_) {
-        // The box tests first: they turn most objects away and are cheaper than the query's
-        // filter.
-        if (ray.ClearOf(other.min, other.max) ||
+        // The quick box test first: it turns most objects away. The query's filter comes before
+        // the slab test, as it turns away the body a car's sensors start inside.
+        if (ray.ClearOf(other.min, other.max)) continue;
+        btCollisionObject* object = other.object;
+        if (!result.needsCollision(object->getBroadphaseHandle()) ||
             !ray.World().Meets(ray.worldFrom, other.min, other.max))
             continue;
-        btCollisionObject* object = other.object;
-        if (!result.needsCollision(object->getBroadphaseHandle())) continue;
         // The broadphase's box may be a step old and is loose; the shape where it is now decides
         // whether the exact test can find anything.
         if (!MayTouch(*object, ray.worldFrom, ray.worldTo)) continue;
@@ -806,8 +817,7 @@ void RayIndex::ClosestRayTest(btCollisionWorld& world,
                               const std::vector<std::unique_ptr<PhysicsObject>>& objects,
                               const btVector3& from, const btVector3& to,
                               btCollisionWorld::RayResultCallback& result) {
-    if (staticsDirty_ || othersDirty_) Rebuild(objects);
-    if (boxesStale_) RefreshBoxes();
+    Refresh(objects);
     const Ray ray(from, to);
     Nearest nearest{result.m_closestHitFraction};
     if (!FindNearestTriangle(ray, result, nearest)) {
@@ -815,6 +825,54 @@ void RayIndex::ClosestRayTest(btCollisionWorld& world,
         return;
     }
     TestOthers(ray, nearest, result);
+}
+
+bool RayIndex::TrianglesNear(const btCollisionObject& object, const btVector3& min,
+                             const btVector3& max, btTriangleCallback& visit) {
+    if (staticsDirty_) return false;
+    const auto found = std::lower_bound(
+        meshIndex_.begin(), meshIndex_.end(), &object,
+        [](const auto& entry, const btCollisionObject* o) { return entry.first < o; });
+    if (found == meshIndex_.end() || found->first != &object) return false;
+    const uint32_t mesh = found->second;
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        for (Mesh& m : meshes_)
+            m.query = 0;
+        query_ = 1;
+    }
+    const auto take = [&](const CellEntry& entry) {
+        if (entry.yMax < min.y() || entry.yMin > max.y()) return;
+        const Triangle& t = triangles_[entry.triangle];
+        if (t.mesh != mesh || seen_[entry.triangle] == query_) return;
+        seen_[entry.triangle] = query_;
+        if (!TestAabbAgainstAabb2(t.bounds[0], t.bounds[1], min, max)) return;
+        btVector3 vertices[3];
+        std::copy(std::begin(t.vertex), std::end(t.vertex), vertices);
+        visit.processTriangle(vertices, t.part, t.index);
+    };
+    if (columns_ > 0) {
+        const auto cellOf = [](float v, float origin, int limit) {
+            return std::clamp(static_cast<int>(std::floor((v - origin) / kCellSize)), 0, limit - 1);
+        };
+        const int x0 = cellOf(min.x(), originX_, columns_);
+        const int x1 = cellOf(max.x(), originX_, columns_);
+        const int z0 = cellOf(min.z(), originZ_, rows_);
+        const int z1 = cellOf(max.z(), originZ_, rows_);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const size_t cell = static_cast<size_t>(z) * columns_ + x;
+                const CellHeights& heights = cellHeights_[cell];
+                if (heights.high < min.y() || heights.low > max.y()) continue;
+                const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
+                for (const CellEntry* e = cellTriangles_.data() + cellStart_[cell]; e != end; ++e)
+                    take(*e);
+            }
+        }
+    }
+    for (const CellEntry& entry : wide_)
+        take(entry);
+    return true;
 }
 
 void RayIndex::ClosestRayTestThroughBroadphase(btCollisionWorld& world, const btVector3& from,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/bullet_convert.h"
@@ -32,6 +33,15 @@ public:
     void OthersChanged() { othersDirty_ = true; }
     // The broadphase boxes of the other objects changed (a step, or a body moved by code).
     void BoxesMoved() { boxesStale_ = true; }
+
+    // Brings the grid and the lists up to date with the world's objects, as a query does.
+    void Refresh(const std::vector<std::unique_ptr<PhysicsObject>>& objects);
+    // Hands `visit` each triangle of a mesh in the grid whose box meets the box from `min` to
+    // `max` (in the mesh's frame, the world's), once; false when the mesh is not in the grid.
+    // A body's contacts with the track look up what lies under it here instead of walking the
+    // mesh's own tree.
+    bool TrianglesNear(const btCollisionObject& mesh, const btVector3& min, const btVector3& max,
+                       btTriangleCallback& visit);
 
     void ClosestRayTest(btCollisionWorld& world,
                         const std::vector<std::unique_ptr<PhysicsObject>>& objects,
@@ -70,6 +80,7 @@ private:
     void ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResultCallback& result);
 
     std::vector<Mesh> meshes_;
+    std::vector<std::pair<const btCollisionObject*, uint32_t>> meshIndex_;  // by object
     std::vector<Triangle> triangles_;
     // The objects that are not in the grid, in creation order, with their broadphase boxes.
     struct Other {

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/math/quat.h"
+#include "engine/physics/collision_mesh.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
 #include "physics_fixture.h"
@@ -39,6 +43,40 @@ TEST_F(PhysicsTest, CarSizedBoxHittingAWallReportsImpulseAndClosingSpeed) {
     EXPECT_EQ(wallLog.firstEnter.rigidbody, &rb);
     EXPECT_NEAR(wallLog.firstEnter.impulse.z, -hit.impulse.z, 1e-2f);
     EXPECT_NEAR(wallLog.firstEnter.relativeVelocity.z, 10, 0.5f);
+}
+
+// A track's wall is a triangle mesh found through the grid of its triangles: a car thrown at it,
+// square or glancing, stops at its face and never goes through.
+TEST_F(PhysicsTest, CarSizedBoxStopsAtAMeshWall) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{-30, 0, 10}, {-30, 2, 10}, {30, 2, 10}, {30, 0, 10}};
+    mesh->indices = {0, 1, 2, 0, 2, 3, 2, 1, 0, 3, 2, 0};  // both faces
+    Entity& wall = Entity::Create("Wall");
+    wall.AddComponent<MeshCollider>().SetMesh(mesh);
+    for (const float degrees : {0.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(degrees);
+        Entity& car = Box("Car", {0, 1, 0}, {1.8f, 1.4f, 4.5f}, 1400);
+        car.GetTransform().SetEulerAngles({0, degrees, 0});
+        auto& rb = *car.GetComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        rb.SetVelocity(Quat::Euler(0, degrees, 0) * Vec3{0, 0, 30});
+        auto& log = car.AddComponent<ContactLog>();
+        Steps(40);
+        ASSERT_TRUE(log.hasEnter);
+        EXPECT_EQ(log.others.front(), "Wall");
+        EXPECT_LT(log.firstEnter.contacts.front().normal.z, -0.99f);
+        float deepest = -1e9f;  // how far the car's farthest corner is past the wall's face
+        for (const float x : {-0.9f, 0.9f}) {
+            for (const float y : {-0.7f, 0.7f}) {
+                for (const float z : {-2.25f, 2.25f})
+                    deepest =
+                        std::max(deepest, car.GetTransform().TransformPoint({x, y, z}).z - 10);
+            }
+        }
+        EXPECT_LT(deepest, 0.05f) << "stopped at the face, not through it";
+        Destroy(car);
+        Steps(1);
+    }
 }
 
 TEST_F(PhysicsTest, ContactsRunEnterStaysThenExitOnce) {
