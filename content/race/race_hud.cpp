@@ -43,13 +43,21 @@ std::vector<eng::Rgba8> Badge(int size, eng::Color fill) {
     std::vector<eng::Rgba8> pixels(static_cast<size_t>(size * size));
     const float r = size / 2.0f;
     const float rim = std::max(2.0f, static_cast<float>(size) / 24);
+    // Squared distances against squared radii: a race scene paints a badge for every team.
+    const float inner = std::max(r - rim, 0.0f);
+    const float outside = r * r;
+    const float inside = inner * inner;
+    const eng::Rgba8 clear = eng::Color{0, 0, 0, 0}.ToRGBA8();
+    const eng::Rgba8 edge = eng::Color{0.95f, 0.95f, 0.95f, 1}.ToRGBA8();
+    const eng::Rgba8 face = fill.ToRGBA8();
     for (int y = 0; y < size; ++y) {
+        const float dy = y + 0.5f - r;
         for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-            const eng::Color c = d > r         ? eng::Color{0, 0, 0, 0}
-                                 : d > r - rim ? eng::Color{0.95f, 0.95f, 0.95f, 1}
-                                               : fill;
-            pixels[static_cast<size_t>(y * size + x)] = c.ToRGBA8();
+            const float dx = x + 0.5f - r;
+            const float d2 = dx * dx + dy * dy;
+            pixels[static_cast<size_t>(y * size + x)] = d2 > outside  ? clear
+                                                        : d2 > inside ? edge
+                                                                      : face;
         }
     }
     return pixels;
