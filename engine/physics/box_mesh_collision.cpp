@@ -1,11 +1,13 @@
 #include "engine/physics/box_mesh_collision.h"
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
 #include <cmath>
@@ -52,6 +54,14 @@ private:
     btScalar reach_;
 };
 
+// The one box of a body made of one box.
+bool IsOneBox(const btCollisionShape& shape) {
+    if (!shape.isCompound()) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    return compound.getNumChildShapes() == 1 &&
+           compound.getChildShape(0)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 // Bullet's convex-against-mesh algorithm for a box, with the triangles sifted first.
 class BoxMeshAlgorithm : public btActivatingCollisionAlgorithm {
 public:
@@ -66,27 +76,43 @@ public:
     void processCollision(const btCollisionObjectWrapper* body0,
                           const btCollisionObjectWrapper* body1, const btDispatcherInfo& dispatch,
                           btManifoldResult* result) override {
-        const btCollisionObjectWrapper* boxWrap = meshFirst_ ? body1 : body0;
+        const btCollisionObjectWrapper* boxSide = meshFirst_ ? body1 : body0;
         const btCollisionObjectWrapper* meshWrap = meshFirst_ ? body0 : body1;
-        const auto& box = static_cast<const btBoxShape&>(*boxWrap->getCollisionShape());
-        const auto& mesh = static_cast<const btConcaveShape&>(*meshWrap->getCollisionShape());
-        const btScalar margin = mesh.getMargin();
-        result->setPersistentManifold(triangles_.m_manifoldPtr);
-        triangles_.setTimeStepAndCounters(margin, dispatch, boxWrap, meshWrap, result);
-        triangles_.m_manifoldPtr->setBodies(boxWrap->getCollisionObject(),
-                                            meshWrap->getCollisionObject());
-        const btScalar reach = margin + triangles_.m_manifoldPtr->getContactBreakingThreshold() +
-                               result->m_closestPointDistanceThreshold + kDistanceSlack;
-        NearTriangles near(triangles_,
-                           meshWrap->getWorldTransform().inverseTimes(boxWrap->getWorldTransform()),
-                           box.getHalfExtentsWithMargin(), reach);
-        const btVector3& min = triangles_.getAabbMin();
-        const btVector3& max = triangles_.getAabbMax();
-        if (grid_ == nullptr ||
-            !grid_->TrianglesNear(*meshWrap->getCollisionObject(), min, max, near))
-            mesh.processAllTriangles(&near, min, max);
-        result->refreshContactPoints();
-        triangles_.clearWrapperData();
+        if (!boxSide->getCollisionShape()->isCompound()) {
+            Collide(*boxSide, *meshWrap, dispatch, result);
+            return;
+        }
+        // As a compound meets its child: the child's pose, its layer filter and its box, the
+        // contacts filed under child 0.
+        const auto& compound = static_cast<const btCompoundShape&>(*boxSide->getCollisionShape());
+        const btCollisionShape* child = compound.getChildShape(0);
+        const btTransform& childPose = compound.getChildTransform(0);
+        const btTransform pose = boxSide->getWorldTransform() * childPose;
+        btVector3 childMin, childMax;
+        child->getAabb(pose, childMin, childMax);
+        const btBroadphaseProxy& mesh = *meshWrap->getCollisionObject()->getBroadphaseHandle();
+        const bool filtered =
+            gCompoundChildShapePairCallback != nullptr &&
+            !gCompoundChildShapePairCallback(meshWrap->getCollisionShape(), child);
+        if (filtered || !TestAabbAgainstAabb2(childMin, childMax, mesh.m_aabbMin, mesh.m_aabbMax)) {
+            triangles_.m_manifoldPtr->clearManifold();
+            return;
+        }
+        const btCollisionObjectWrapper childWrap(boxSide, child, boxSide->getCollisionObject(),
+                                                 pose, childPose, -1, 0);
+        if (meshFirst_) {
+            const btCollisionObjectWrapper* kept = result->getBody1Wrap();
+            result->setBody1Wrap(&childWrap);
+            result->setShapeIdentifiersB(-1, 0);
+            Collide(childWrap, *meshWrap, dispatch, result);
+            result->setBody1Wrap(kept);
+        } else {
+            const btCollisionObjectWrapper* kept = result->getBody0Wrap();
+            result->setBody0Wrap(&childWrap);
+            result->setShapeIdentifiersA(-1, 0);
+            Collide(childWrap, *meshWrap, dispatch, result);
+            result->setBody0Wrap(kept);
+        }
     }
 
     // The world steps discretely; no time of impact is ever asked for.
@@ -100,6 +126,29 @@ public:
     }
 
 private:
+    void Collide(const btCollisionObjectWrapper& boxWrap, const btCollisionObjectWrapper& meshWrap,
+                 const btDispatcherInfo& dispatch, btManifoldResult* result) {
+        const auto& box = static_cast<const btBoxShape&>(*boxWrap.getCollisionShape());
+        const auto& mesh = static_cast<const btConcaveShape&>(*meshWrap.getCollisionShape());
+        const btScalar margin = mesh.getMargin();
+        result->setPersistentManifold(triangles_.m_manifoldPtr);
+        triangles_.setTimeStepAndCounters(margin, dispatch, &boxWrap, &meshWrap, result);
+        triangles_.m_manifoldPtr->setBodies(boxWrap.getCollisionObject(),
+                                            meshWrap.getCollisionObject());
+        const btScalar reach = margin + triangles_.m_manifoldPtr->getContactBreakingThreshold() +
+                               result->m_closestPointDistanceThreshold + kDistanceSlack;
+        NearTriangles near(triangles_,
+                           meshWrap.getWorldTransform().inverseTimes(boxWrap.getWorldTransform()),
+                           box.getHalfExtentsWithMargin(), reach);
+        const btVector3& min = triangles_.getAabbMin();
+        const btVector3& max = triangles_.getAabbMax();
+        if (grid_ == nullptr ||
+            !grid_->TrianglesNear(*meshWrap.getCollisionObject(), min, max, near))
+            mesh.processAllTriangles(&near, min, max);
+        result->refreshContactPoints();
+        triangles_.clearWrapperData();
+    }
+
     btConvexTriangleCallback triangles_;
     RayIndex* grid_;
     bool meshFirst_;
@@ -113,20 +162,30 @@ static_assert(sizeof(BoxMeshAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
 btCollisionAlgorithm* BoxMeshCreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
+    const btCollisionShape& boxSide = *(m_swapped ? body1 : body0)->getCollisionShape();
+    if (boxSide.isCompound() && !IsOneBox(boxSide))
+        return compounds->CreateCollisionAlgorithm(info, body0, body1);
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxMeshAlgorithm));
     return new (memory) BoxMeshAlgorithm(info, body0, body1, m_swapped, grid);
 }
 
-void BoxMeshCollision::Install(btCollisionDispatcher& dispatcher, RayIndex* grid) {
-    boxFirst_.grid = meshFirst_.grid = grid;
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
-                                           &boxFirst_);
-    dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-                                           &meshFirst_);
-    dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
-                                               &boxFirst_);
-    dispatcher.registerClosestPointsCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-                                               &meshFirst_);
+void BoxMeshCollision::Install(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config,
+                               RayIndex* grid) {
+    constexpr int kBox = BOX_SHAPE_PROXYTYPE;
+    constexpr int kCompound = COMPOUND_SHAPE_PROXYTYPE;
+    constexpr int kMesh = TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    for (BoxMeshCreateFunc* f : {&boxFirst_, &meshFirst_, &boxFirstClosest_, &meshFirstClosest_})
+        f->grid = grid;
+    boxFirst_.compounds = config.getCollisionAlgorithmCreateFunc(kCompound, kMesh);
+    meshFirst_.compounds = config.getCollisionAlgorithmCreateFunc(kMesh, kCompound);
+    boxFirstClosest_.compounds = config.getClosestPointsAlgorithmCreateFunc(kCompound, kMesh);
+    meshFirstClosest_.compounds = config.getClosestPointsAlgorithmCreateFunc(kMesh, kCompound);
+    for (const int first : {kBox, kCompound}) {
+        dispatcher.registerCollisionCreateFunc(first, kMesh, &boxFirst_);
+        dispatcher.registerCollisionCreateFunc(kMesh, first, &meshFirst_);
+        dispatcher.registerClosestPointsCreateFunc(first, kMesh, &boxFirstClosest_);
+        dispatcher.registerClosestPointsCreateFunc(kMesh, first, &meshFirstClosest_);
+    }
 }
 
 }  // namespace eng::detail

@@ -145,7 +145,7 @@ PhysicsWorld::Impl::Impl() {
     // its box when its pose is pushed.
     world_.setForceUpdateAllAabbs(false);
     broadphase_.m_deferedcollide = true;
-    boxMesh_.Install(dispatcher_, &rays_);
+    boxMesh_.Install(dispatcher_, config_, &rays_);
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;

@@ -64,9 +64,9 @@ eng::Vec3 WaypointCircuit::GetRoutePosition(float distance) {
     if (length <= 0) return runtime_.points.front();
     const int n = runtime_.numPoints;
     distance = std::clamp(distance - std::floor(distance / length) * length, 0.0f, length);
-    int point = 0;
-    while (point < n && runtime_.distances[point] < distance)
-        ++point;
+    // The first point at or past the distance: the distances only grow along the path.
+    const auto first = runtime_.distances.begin();
+    const int point = static_cast<int>(std::lower_bound(first, first + n, distance) - first);
     const int p1n = (point - 1 + n) % n;
     const int p2n = point % n;
     const int p0n = (point - 2 + n) % n;

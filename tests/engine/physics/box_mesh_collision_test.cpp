@@ -12,11 +12,12 @@
 namespace eng::detail {
 namespace {
 
-// A collision world of its own: a banked strip of triangles and a wall, and boxes posed at
-// random near them, some touching, some just clear, some far.
+// A collision world of its own: a banked strip of triangles and a wall, and boxes (some alone,
+// some the one box of a body) posed at random near them, some touching, some just clear, some far.
 struct World {
     explicit World(bool sifted) {
-        if (sifted) boxMesh.Install(dispatcher);
+        if (sifted) boxMesh.Install(dispatcher, config);
+        car.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0.1f)), &box);
         for (int r = 0; r <= 20; ++r) {
             const float z = -20.0f + 2.0f * static_cast<float>(r);
             for (const float x : {-8.0f, 0.0f, 8.0f})
@@ -48,7 +49,8 @@ struct World {
         boxes.clear();
         for (int i = 0; i < 6; ++i) {
             auto& object = boxes.emplace_back(std::make_unique<btCollisionObject>());
-            object->setCollisionShape(&box);
+            // Half of them bodies made of one box off their centre of mass, as a car is.
+            object->setCollisionShape(i % 2 == 0 ? static_cast<btCollisionShape*>(&box) : &car);
             const float x = uniform(-9, 9);
             const float z = uniform(-18, 18);
             const btQuaternion turn(btVector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)),
@@ -73,13 +75,14 @@ struct World {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     btCollisionObject track;
     btBoxShape box{btVector3(0.9f, 0.45f, 2.2f)};
+    btCompoundShape car;
     std::vector<std::unique_ptr<btCollisionObject>> boxes;
 };
 
 struct Point {
     btVector3 a, b, normal;
     btScalar distance;
-    int part, index;
+    int part, index, child;
 };
 
 std::vector<Point> Contacts(btCollisionDispatcher& dispatcher) {
@@ -89,7 +92,7 @@ std::vector<Point> Contacts(btCollisionDispatcher& dispatcher) {
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& c = manifold.getContactPoint(p);
             out.push_back({c.getPositionWorldOnA(), c.getPositionWorldOnB(), c.m_normalWorldOnB,
-                           c.getDistance(), c.m_partId1, c.m_index1});
+                           c.getDistance(), c.m_partId1, c.m_index1, c.m_index0});
         }
     }
     return out;
@@ -116,7 +119,7 @@ TEST(BoxMeshCollisionTest, SiftedTrianglesGiveExactlyBulletsContacts) {
         for (size_t i = 0; i < a.size(); ++i) {
             ASSERT_TRUE(Same(a[i].a, b[i].a) && Same(a[i].b, b[i].b) &&
                         Same(a[i].normal, b[i].normal) && a[i].distance == b[i].distance &&
-                        a[i].index == b[i].index)
+                        a[i].index == b[i].index && a[i].child == b[i].child)
                 << "round " << round << ", point " << i;
         }
         touching += static_cast<int>(a.size());
