@@ -318,6 +318,26 @@ struct RayIndex::Triangle {
     int node;  // the leaf's place in the tree's walk
 };
 
+// A triangle's ground plan: its edges as lines of the ground, each with the triangle on its
+// positive side, for a cheap first test of a crossing point. A steep triangle (a wall) has no
+// plan worth the name and lets every point through.
+struct RayIndex::Plan {
+    float x[3] = {0, 0, 0};
+    float z[3] = {0, 0, 0};
+    float c[3] = {0, 0, 0};
+    bool steep = true;
+
+    // With far more room than a hit of Bullet's triangle test may lie outside the edges.
+    bool Holds(float px, float pz) const {
+        constexpr float kRoom = 0.01f;
+        if (steep) return true;
+        for (int e = 0; e < 3; ++e) {
+            if (x[e] * px + z[e] * pz + c[e] < -kRoom) return false;
+        }
+        return true;
+    }
+};
+
 // A triangle as a cell holds it: its plane, so most triangles under a ray are turned away
 // without reading the triangle itself.
 struct RayIndex::CellEntry {
@@ -354,7 +374,9 @@ struct RayIndex::Ray {
           localFrom(IdentityInverse() * from),
           localTo(IdentityInverse() * to),
           // The frames nearly always agree to the bit, and then so do their slabs.
-          sameFrames(SameBits(from, localFrom) && SameBits(to, localTo)) {
+          sameFrames(SameBits(from, localFrom) && SameBits(to, localTo)),
+          lowY(std::min(localFrom.y(), localTo.y())),
+          highY(std::max(localFrom.y(), localTo.y())) {
         aabbMin = localFrom;
         aabbMax = localFrom;
         aabbMin.setMin(localTo);
@@ -389,6 +411,8 @@ struct RayIndex::Ray {
     btVector3 localFrom;  // as the meshes at the origin see the ray
     btVector3 localTo;
     bool sameFrames;
+    float lowY;  // the heights the ray passes, in the meshes' frame
+    float highY;
     btVector3 aabbMin;  // the ray's box as the mesh trees see it
     btVector3 aabbMax;
     btVector3 worldMin;
@@ -410,6 +434,7 @@ void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& object
         meshes_.clear();
         meshIndex_.clear();
         triangles_.clear();
+        plans_.clear();
     }
     others_.clear();
     // Objects come in creation order and a mesh's leaves in its tree's order, so a triangle's
@@ -441,6 +466,30 @@ void RayIndex::RefreshBoxes() {
         other.max = proxy->leaf->volume.Maxs();
     }
     boxesStale_ = false;
+}
+
+RayIndex::Plan RayIndex::PlanOf(const btVector3 (&v)[3]) {
+    Plan plan;
+    const float area = (v[1].x() - v[0].x()) * (v[2].z() - v[0].z()) -
+                       (v[1].z() - v[0].z()) * (v[2].x() - v[0].x());
+    float longest = 0;
+    for (int e = 0; e < 3; ++e) {
+        const btVector3& a = v[e];
+        const btVector3& b = v[(e + 1) % 3];
+        const btVector3& w = v[(e + 2) % 3];
+        const float nx = -(b.z() - a.z());
+        const float nz = b.x() - a.x();
+        const float length = std::sqrt(nx * nx + nz * nz);
+        longest = std::max(longest, length);
+        if (length <= 0) return plan;
+        const float side = (nx * (w.x() - a.x()) + nz * (w.z() - a.z())) >= 0 ? 1.0f : -1.0f;
+        plan.x[e] = side * nx / length;
+        plan.z[e] = side * nz / length;
+        plan.c[e] = -(plan.x[e] * a.x() + plan.z[e] * a.z());
+    }
+    // Thinner on the ground than a tenth of its longest side: steep.
+    plan.steep = std::abs(area) < 0.1f * longest * longest;
+    return plan;
 }
 
 void RayIndex::AddMesh(PhysicsObject& o) {
@@ -478,6 +527,7 @@ void RayIndex::AddMesh(PhysicsObject& o) {
         t.index = node.getTriangleIndex();
         t.node = n;
         triangles_.push_back(t);
+        plans_.push_back(PlanOf(t.vertex));
     }
 }
 
@@ -663,14 +713,17 @@ inline void RayIndex::Consider(const CellEntry& entry, const Ray& ray, float yLo
 void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction,
                                const Ray& ray, const btCollisionWorld::RayResultCallback& result,
                                Nearest& nearest) {
+    const float px = ray.localFrom.x() + (ray.localTo.x() - ray.localFrom.x()) * fraction;
+    const float pz = ray.localFrom.z() + (ray.localTo.z() - ray.localFrom.z()) * fraction;
+    if (!plans_[triangle].Holds(px, pz)) return;
     if (seen_[triangle] == query_) return;
     seen_[triangle] = query_;
     if ((result.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 &&
         fromSide <= btScalar(0))
         return;
     const Triangle& t = triangles_[triangle];
-    Mesh& mesh = meshes_[t.mesh];
     if (!WithinEdges(t.vertex, t.normal, fraction, ray.localFrom, ray.localTo)) return;
+    Mesh& mesh = meshes_[t.mesh];
     if (mesh.query != query_) {
         // What the broadphase and the mesh's tree decide once for the whole mesh.
         mesh.query = query_;
@@ -681,6 +734,8 @@ void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fr
         mesh.tree->quantizeWithClamp(mesh.queryMin, ray.aabbMin, 0);
         mesh.tree->quantizeWithClamp(mesh.queryMax, ray.aabbMax, 1);
     }
+    // The tree only hands a ray the leaves whose boxes it meets: at a seam a hit a little outside
+    // a triangle's edges may lie outside its leaf's box too, and then the neighbour takes it.
     if (!mesh.wanted || !testQuantizedAabbAgainstQuantizedAabb(mesh.queryMin, mesh.queryMax,
                                                                t.quantizedMin, t.quantizedMax))
         return;
@@ -689,6 +744,17 @@ void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fr
     if (!btRayAabb2(ray.localFrom, local.inverse, local.signs, t.bounds, param, 0, local.lambdaMax))
         return;
     nearest = {fraction, triangle, fromSide};
+}
+
+void RayIndex::ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ray,
+                            const btCollisionWorld::RayResultCallback& result, Nearest& nearest) {
+    if (x < 0 || x >= columns_ || z < 0 || z >= rows_) return;
+    const size_t cell = static_cast<size_t>(z) * columns_ + x;
+    const CellHeights& heights = cellHeights_[cell];
+    if (heights.low > yHigh || heights.high < yLow) return;
+    const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
+    for (const CellEntry* entry = cellTriangles_.data() + cellStart_[cell]; entry != end; ++entry)
+        Consider(*entry, ray, yLow, yHigh, result, nearest);
 }
 
 bool RayIndex::FindNearestTriangle(const Ray& ray,
@@ -711,6 +777,25 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
             mesh.query = 0;
         query_ = 1;
     }
+    if (x == endX && z == endZ) {
+        // A ray within one cell (a wheel's) meets it over its whole height.
+        ConsiderCell(x, z, ray.lowY - kRaySlack, ray.highY + kRaySlack, ray, result, nearest);
+    } else {
+        WalkCells(ray, fx, fz, tx, tz, result, nearest);
+    }
+    // The wide triangles last: they are the ground under everything, and a nearer hit above them
+    // turns them away at once.
+    for (const CellEntry& entry : wide_)
+        Consider(entry, ray, ray.lowY, ray.highY, result, nearest);
+    return true;
+}
+
+void RayIndex::WalkCells(const Ray& ray, float fx, float fz, float tx, float tz,
+                         const btCollisionWorld::RayResultCallback& result, Nearest& nearest) {
+    int x = static_cast<int>(std::floor(fx));
+    int z = static_cast<int>(std::floor(fz));
+    const int endX = static_cast<int>(std::floor(tx));
+    const int endZ = static_cast<int>(std::floor(tz));
     const int stepX = endX > x ? 1 : -1;
     const int stepZ = endZ > z ? 1 : -1;
     const float dx = tx - fx;
@@ -724,30 +809,19 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
         dz != 0 ? (stepZ > 0 ? std::floor(fz) + 1 - fz : fz - std::floor(fz)) * deltaZ : inf;
     // Each cell is met with the heights the ray has over it, from a little before it enters to a
     // little after it leaves: twice the distance a triangle's footprint is widened by.
-    const float ground = std::hypot(dx, dz) * kCellSize;
-    const float margin = ground > 0 ? 2 * kFootprintSlack / ground : 1;
+    const float ground = std::sqrt(dx * dx + dz * dz) * kCellSize;
+    const float margin = 2 * kFootprintSlack / ground;
     const float fromY = ray.localFrom.y();
     const float riseY = ray.localTo.y() - fromY;
     float enter = 0;
     for (;;) {
         const bool lastX = x == endX;
         const bool lastZ = z == endZ;
-        if (x >= 0 && x < columns_ && z >= 0 && z < rows_) {
-            const size_t cell = static_cast<size_t>(z) * columns_ + x;
-            const float leave =
-                lastX ? (lastZ ? 1 : nextZ) : (lastZ ? nextX : std::min(nextX, nextZ));
-            const float y0 = fromY + std::max(enter - margin, 0.0f) * riseY;
-            const float y1 = fromY + std::min(leave + margin, 1.0f) * riseY;
-            const float yLow = std::min(y0, y1) - kRaySlack;
-            const float yHigh = std::max(y0, y1) + kRaySlack;
-            const CellHeights& heights = cellHeights_[cell];
-            if (heights.low <= yHigh && heights.high >= yLow) {
-                const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
-                for (const CellEntry* entry = cellTriangles_.data() + cellStart_[cell];
-                     entry != end; ++entry)
-                    Consider(*entry, ray, yLow, yHigh, result, nearest);
-            }
-        }
+        const float leave = lastX ? (lastZ ? 1 : nextZ) : (lastZ ? nextX : std::min(nextX, nextZ));
+        const float y0 = fromY + std::max(enter - margin, 0.0f) * riseY;
+        const float y1 = fromY + std::min(leave + margin, 1.0f) * riseY;
+        ConsiderCell(x, z, std::min(y0, y1) - kRaySlack, std::max(y0, y1) + kRaySlack, ray, result,
+                     nearest);
         if (lastX && lastZ) break;
         // Never past the end cell on either axis, whatever rounding does.
         if ((nextX < nextZ && !lastX) || lastZ) {
@@ -760,11 +834,6 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
             nextZ += deltaZ;
         }
     }
-    // The wide triangles last: they are the ground under everything, and a nearer hit above them
-    // turns them away at once.
-    for (const CellEntry& entry : wide_)
-        Consider(entry, ray, ray.aabbMin.y(), ray.aabbMax.y(), result, nearest);
-    return true;
 }
 
 void RayIndex::ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResultCallback& result) {

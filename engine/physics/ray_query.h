@@ -58,20 +58,28 @@ private:
     struct CellEntry;
     struct CellHeights;
     struct Nearest;
+    struct Plan;
     struct Ray;
 
     void Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& objects);
     void RefreshBoxes();
     void AddMesh(PhysicsObject& object);
+    static Plan PlanOf(const btVector3 (&vertex)[3]);
     void BuildGrid();
     // The nearest triangle of the grid on the ray; false for a ray too long for the grid to help.
     bool FindNearestTriangle(const Ray& ray, const btCollisionWorld::RayResultCallback& result,
                              Nearest& nearest);
+    // The cells under a ray that crosses more than one, in order.
+    void WalkCells(const Ray& ray, float fx, float fz, float tx, float tz,
+                   const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
+    // A cell's triangles, for the heights [yLow, yHigh] the ray passes over it.
+    void ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ray,
+                      const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
     // The triangle's heights and plane first, as most triangles under a ray lie wholly beside it.
     void Consider(const CellEntry& entry, const Ray& ray, float yLow, float yHigh,
                   const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
-    // The rest of the tests a crossed triangle takes: its edges, then its mesh's and its tree
-    // leaf's boxes.
+    // The rest of the tests a crossed triangle takes: its ground plan, its edges, then its mesh's
+    // and its tree leaf's boxes.
     void ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction, const Ray& ray,
                          const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
     void TestOthers(const Ray& ray, const Nearest& nearest,
@@ -82,6 +90,7 @@ private:
     std::vector<Mesh> meshes_;
     std::vector<std::pair<const btCollisionObject*, uint32_t>> meshIndex_;  // by object
     std::vector<Triangle> triangles_;
+    std::vector<Plan> plans_;  // one a triangle
     // The objects that are not in the grid, in creation order, with their broadphase boxes.
     struct Other {
         btVector3 min;
