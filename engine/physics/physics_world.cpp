@@ -146,6 +146,7 @@ PhysicsWorld::Impl::Impl() {
     world_.setForceUpdateAllAabbs(false);
     broadphase_.m_deferedcollide = true;
     boxMesh_.Install(dispatcher_, config_, &rays_);
+    triggerBox_.Install(dispatcher_, config_);
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;

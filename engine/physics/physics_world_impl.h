@@ -11,6 +11,7 @@
 #include "engine/physics/physics_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_query.h"
+#include "engine/physics/trigger_collision.h"
 
 namespace eng {
 
@@ -63,6 +64,7 @@ private:
 
     btDefaultCollisionConfiguration config_;
     detail::BoxMeshCollision boxMesh_;
+    detail::TriggerBoxCollision triggerBox_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
