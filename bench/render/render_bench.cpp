@@ -1,5 +1,6 @@
-// Frames per second of the showcase (the oval, eight cars, the HUD) in a 1280 x 720 window on
-// whatever GL the machine has (Mesa's llvmpipe here), and the CPU time of our drawing code.
+// Frames per second of the showcase (the oval, eight cars, the HUD) and of a race as a player sees
+// it, in a 1280 x 720 window on whatever GL the machine has (Mesa's llvmpipe here), and the CPU
+// time of our drawing code.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -8,51 +9,100 @@
 #include "content/scenes/oval_showcase.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+#include "game/race/race_manager.h"
+#include "game/race/statistics.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-void BM_ShowcaseFrame(benchmark::State& state) {
-    // No display needed: SDL's offscreen driver gives the same llvmpipe context.
+// A 1280 x 720 window on SDL's offscreen driver (no display needed: the same llvmpipe context),
+// with the game's scenes registered; null when there is no GL.
+std::unique_ptr<eng::SdlBackend> OpenWindow(const std::filesystem::path& dataDir) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / "ovalteams-bench-render";
     eng::Engine::Reset();
     eng::Paths::SetDataDir(dataDir);
     eng::Log::SetEcho(false);
     auto backend = eng::SdlBackend::Create({});
-    if (!backend) {
-        state.SkipWithError("no GL window");
-        return;
+    if (backend) content::RegisterGameScenes();
+    return backend;
+}
+
+void RunFrames(eng::SdlBackend& backend, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        backend.Frame(kStep);
+        backend.Present();
     }
-    content::RegisterGameScenes();
-    eng::SceneManager::LoadScene(content::kShowcaseScene);
-    for (int i = 0; i < 30; ++i) {  // load, settle the cars, warm the caches
-        backend->Frame(kStep);
-        backend->Present();
-    }
+}
+
+void MeasureFrames(benchmark::State& state, eng::SdlBackend& backend) {
     double drawSeconds = 0;
     for (auto _ : state) {
-        backend->Frame(kStep);
-        backend->Present();
+        backend.Frame(kStep);
+        backend.Present();
         glFinish();
-        drawSeconds += backend->LastDrawSeconds();
+        drawSeconds += backend.LastDrawSeconds();
     }
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["renderer_cpu_ms"] =
         benchmark::Counter(drawSeconds * 1000.0 / static_cast<double>(state.iterations()));
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / "ovalteams-bench-render";
+    auto backend = OpenWindow(dataDir);
+    if (!backend) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    eng::SceneManager::LoadScene(content::kShowcaseScene);
+    RunFrames(*backend, 30);  // load, settle the cars, warm the caches
+    MeasureFrames(state, *backend);
     backend.reset();
     eng::Engine::Reset();
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The race as a player sees it: the oval's race scene from behind the player's car, the HUD and
+// the mirror's second pass over it, eight cars racing (the player's driven by the AI from GO).
+void BM_RaceFrame(benchmark::State& state) {
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / "ovalteams-bench-render-race";
+    auto backend = OpenWindow(dataDir);
+    if (!backend) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    eng::SceneManager::LoadScene("Oval");
+    RunFrames(*backend, 2);
+    Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
+    if (race == nullptr) {
+        state.SkipWithError("the Oval scene holds no race");
+        return;
+    }
+    race->totalLaps = 1000;
+    for (int i = 0; i < 600 && !race->raceStarted; ++i)
+        RunFrames(*backend, 1);
+    if (eng::Entity* player = eng::Entity::FindWithTag("Player")) {
+        if (auto* stats = player->GetComponent<Vrek::Statistics>()) stats->AIMode();
+    }
+    RunFrames(*backend, 300);  // off the grid and spread out
+    MeasureFrames(state, *backend);
+    backend.reset();
+    eng::Engine::Reset();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

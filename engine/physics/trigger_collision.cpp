@@ -80,7 +80,8 @@ bool BoxesOverlap(const btTransform& a, const btVector3& ha, const btTransform& 
 class TriggerBoxAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     TriggerBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
-                        const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1)
+                        const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1)
         : btActivatingCollisionAlgorithm(info, body0, body1),
           manifold_(info.m_dispatcher1->getNewManifold(body0->getCollisionObject(),
                                                        body1->getCollisionObject())) {}
@@ -105,8 +106,7 @@ public:
         btVector3 normal = a.pose.getOrigin() - b.pose.getOrigin();
         normal = normal.length2() > SIMD_EPSILON ? normal.normalized() : btVector3(0, 1, 0);
         constexpr btScalar kDepth = 0.001f;
-        result->addContactPoint(normal, (a.pose.getOrigin() + b.pose.getOrigin()) * 0.5f,
-                                -kDepth);
+        result->addContactPoint(normal, (a.pose.getOrigin() + b.pose.getOrigin()) * 0.5f, -kDepth);
     }
 
     // The world steps discretely; no time of impact is ever asked for.
