@@ -214,7 +214,8 @@ bool ClosestRayHit(const Rigidbody* ignore, bool exact, Vec3 origin, Vec3 direct
     const btVector3 to = ToBt(origin + direction * maxDistance);
     ClosestRay cb(from, to, layerMask, ignore);
     if (exact) cb.m_flags |= kExactConvexRays;
-    world->Rays().ClosestRayTest(world->World(), world->Objects(), from, to, cb);
+    world->Rays().ClosestRayTest(world->World(), world->Objects(), from, to, cb, layerMask,
+                                 PhysicsWorld::Impl::ObjectOf(ignore));
     if (cb.collider == nullptr || !cb.hasHit()) return false;
     hit = MakeHit(*cb.collider, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                   cb.m_closestHitFraction * maxDistance);

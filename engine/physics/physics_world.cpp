@@ -230,6 +230,11 @@ void PhysicsWorld::Impl::Drop(PhysicsObject& object) {
     std::erase_if(objects_, [&](const auto& o) { return o.get() == &object; });
 }
 
+const btCollisionObject* PhysicsWorld::Impl::ObjectOf(const Rigidbody* body) {
+    const PhysicsObject* o = body != nullptr ? body->runtime_.object : nullptr;
+    return o != nullptr ? o->object.get() : nullptr;
+}
+
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     if (rb.runtime_.object != nullptr) return;
     PhysicsObject& o = Create(ObjectKind::Body, rb.GetEntity());

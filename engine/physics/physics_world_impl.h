@@ -46,6 +46,8 @@ public:
     btDiscreteDynamicsWorld& World() { return world_; }
     const std::vector<std::unique_ptr<detail::PhysicsObject>>& Objects() const { return objects_; }
     detail::RayIndex& Rays() { return rays_; }
+    // The Bullet object of a body, or null.
+    static const btCollisionObject* ObjectOf(const Rigidbody* body);
 
 private:
     detail::PhysicsObject& Create(detail::ObjectKind kind, Entity& entity);

@@ -446,7 +446,7 @@ void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& object
             if (staticsDirty_) AddMesh(*o);
         } else if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
             // Triggers never answer a ray.
-            others_.push_back({btVector3(0, 0, 0), btVector3(0, 0, 0), object});
+            others_.push_back({btVector3(0, 0, 0), btVector3(0, 0, 0), object, o->group});
         }
     }
     if (staticsDirty_) {
@@ -856,23 +856,28 @@ void RayIndex::ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResul
     result.addSingleResult(hit, true);
 }
 
-void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest,
+void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest, uint32_t layers,
+                          const btCollisionObject* skip,
                           btCollisionWorld::RayResultCallback& result) {
     // Bodies and the nearest triangle in creation order, as Bullet's own query meets them.
     bool triangleDone = nearest.triangle == kNotTriangle;
     const uint64_t triangleSerial =
         triangleDone ? 0 : meshes_[triangles_[nearest.triangle].mesh].serial;
     for (const Other& other : others_) {
-        // The quick box test first: it turns most objects away. The query's filter comes before
-        // the slab test, as it turns away the body a car's sensors start inside.
-        if (ray.ClearOf(other.min, other.max)) continue;
+        // The layers, the body left out and the quick box test first: they turn most objects
+        // away (a wheel's ray looks at no car, a car's sensors start inside their own).
+        if ((other.layers & layers) == 0 || other.object == skip ||
+            ray.ClearOf(other.min, other.max))
+            continue;
         btCollisionObject* object = other.object;
         if (!result.needsCollision(object->getBroadphaseHandle()) ||
             !ray.World().Meets(ray.worldFrom, other.min, other.max))
             continue;
         // The broadphase's box may be a step old and is loose; the shape where it is now decides
-        // whether the exact test can find anything.
-        if (!MayTouch(*object, ray.worldFrom, ray.worldTo)) continue;
+        // whether the exact test can find anything (boxes go straight to it: it is as quick).
+        if (!AllBoxes(*object->getCollisionShape()) &&
+            !MayTouch(*object, ray.worldFrom, ray.worldTo))
+            continue;
         if (!triangleDone && triangleSerial < SerialOf(object)) {
             ReportTriangle(nearest, result);
             triangleDone = true;
@@ -885,7 +890,8 @@ void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest,
 void RayIndex::ClosestRayTest(btCollisionWorld& world,
                               const std::vector<std::unique_ptr<PhysicsObject>>& objects,
                               const btVector3& from, const btVector3& to,
-                              btCollisionWorld::RayResultCallback& result) {
+                              btCollisionWorld::RayResultCallback& result, uint32_t layers,
+                              const btCollisionObject* skip) {
     Refresh(objects);
     const Ray ray(from, to);
     Nearest nearest{result.m_closestHitFraction};
@@ -893,7 +899,7 @@ void RayIndex::ClosestRayTest(btCollisionWorld& world,
         ClosestRayTestThroughBroadphase(world, from, to, result);
         return;
     }
-    TestOthers(ray, nearest, result);
+    TestOthers(ray, nearest, layers, skip, result);
 }
 
 bool RayIndex::TrianglesNear(const btCollisionObject& object, const btVector3& min,

@@ -43,10 +43,13 @@ public:
     bool TrianglesNear(const btCollisionObject& mesh, const btVector3& min, const btVector3& max,
                        btTriangleCallback& visit);
 
+    // `layers` and `skip`, when the query's filter turns away bodies on other layers or one body
+    // (a car's own, for its sensors), let it pass over them without asking the filter.
     void ClosestRayTest(btCollisionWorld& world,
                         const std::vector<std::unique_ptr<PhysicsObject>>& objects,
                         const btVector3& from, const btVector3& to,
-                        btCollisionWorld::RayResultCallback& result);
+                        btCollisionWorld::RayResultCallback& result, uint32_t layers = ~uint32_t{0},
+                        const btCollisionObject* skip = nullptr);
     // The same answer through the broadphase alone: what rays too long for the grid take.
     static void ClosestRayTestThroughBroadphase(btCollisionWorld& world, const btVector3& from,
                                                 const btVector3& to,
@@ -82,8 +85,8 @@ private:
     // and its tree leaf's boxes.
     void ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction, const Ray& ray,
                          const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
-    void TestOthers(const Ray& ray, const Nearest& nearest,
-                    btCollisionWorld::RayResultCallback& result);
+    void TestOthers(const Ray& ray, const Nearest& nearest, uint32_t layers,
+                    const btCollisionObject* skip, btCollisionWorld::RayResultCallback& result);
     // Reports the nearest triangle's hit to the query.
     void ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResultCallback& result);
 
@@ -96,6 +99,7 @@ private:
         btVector3 min;
         btVector3 max;
         btCollisionObject* object;
+        uint32_t layers;  // of its colliders
     };
     std::vector<Other> others_;
     std::vector<uint32_t> cellStart_;
