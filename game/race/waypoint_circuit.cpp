@@ -67,10 +67,12 @@ eng::Vec3 WaypointCircuit::GetRoutePosition(float distance) {
     // The first point at or past the distance: the distances only grow along the path.
     const auto first = runtime_.distances.begin();
     const int point = static_cast<int>(std::lower_bound(first, first + n, distance) - first);
-    const int p1n = (point - 1 + n) % n;
-    const int p2n = point % n;
-    const int p0n = (point - 2 + n) % n;
-    const int p3n = (point + 1) % n;
+    // Each index is below 2n: one subtraction wraps it, where a division costs far more.
+    const auto wrap = [n](int i) { return i >= n ? i - n : i; };
+    const int p1n = wrap(point - 1 + n);
+    const int p2n = wrap(point);
+    const int p0n = wrap(point - 2 + n);
+    const int p3n = wrap(point + 1);
     const float span = runtime_.distances[point] - runtime_.distances[p1n];
     const float t =
         span == 0 ? 0.0f : std::clamp((distance - runtime_.distances[p1n]) / span, 0.0f, 1.0f);
