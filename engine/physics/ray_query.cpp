@@ -299,8 +299,10 @@ struct RayIndex::Mesh {
     btCollisionObject* object = nullptr;
     btQuantizedBvh* tree = nullptr;
     uint64_t serial = 0;
-    uint32_t query = 0;  // the query these fields were worked out for
+    uint32_t query = 0;  // the query `wanted` was worked out for
     bool wanted = false;
+    uint32_t boxQuery = 0;  // the query the rest was worked out for
+    bool meets = false;
     unsigned short queryMin[3] = {0, 0, 0};
     unsigned short queryMax[3] = {0, 0, 0};
 };
@@ -677,6 +679,16 @@ btScalar CrossingFraction(btScalar fromSide, btScalar toSide) {
     return fromSide / projection;
 }
 
+// Whether a point lies inside a box by more than a millimetre on every side: far more than the
+// rounding of a slab test.
+bool DeepInside(const btVector3 (&bounds)[2], const btVector3& point) {
+    constexpr btScalar kDeep = 1e-3f;
+    for (int i = 0; i < 3; ++i) {
+        if (!(point[i] > bounds[0][i] + kDeep && point[i] < bounds[1][i] - kDeep)) return false;
+    }
+    return true;
+}
+
 // Whether the crossing lies within the triangle's edges: the same operations in the same order
 // as Bullet's triangle test, which then reports the hit itself.
 bool WithinEdges(const btVector3 (&v)[3], const btVector3& normal, btScalar fraction,
@@ -725,25 +737,37 @@ void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fr
     if (!WithinEdges(t.vertex, t.normal, fraction, ray.localFrom, ray.localTo)) return;
     Mesh& mesh = meshes_[t.mesh];
     if (mesh.query != query_) {
-        // What the broadphase and the mesh's tree decide once for the whole mesh.
         mesh.query = query_;
+        mesh.wanted = result.needsCollision(mesh.object->getBroadphaseHandle());
+    }
+    if (!mesh.wanted) return;
+    // Bullet's query meets only the meshes whose broadphase boxes the ray meets and, in a mesh,
+    // the leaves whose boxes it meets. A hit well inside its leaf's box passes both, as the
+    // leaf's box lies within the mesh's broadphase box; the boxes are tested only for a hit near
+    // the leaf's faces, where at a seam a hit a little outside a triangle's edges may lie outside
+    // its leaf's box too, and then the neighbour takes it.
+    const btScalar py = ray.localFrom.y() + (ray.localTo.y() - ray.localFrom.y()) * fraction;
+    if (!DeepInside(t.bounds, btVector3(px, py, pz)) && !TreeMeets(t, mesh, ray)) return;
+    nearest = {fraction, triangle, fromSide};
+}
+
+bool RayIndex::TreeMeets(const Triangle& t, Mesh& mesh, const Ray& ray) {
+    if (mesh.boxQuery != query_) {
+        // What the broadphase and the mesh's tree decide once for the whole mesh.
+        mesh.boxQuery = query_;
         const auto* proxy = static_cast<const btDbvtProxy*>(mesh.object->getBroadphaseHandle());
-        mesh.wanted = result.needsCollision(mesh.object->getBroadphaseHandle()) &&
-                      ray.World().Meets(ray.worldFrom, proxy->leaf->volume.Mins(),
-                                        proxy->leaf->volume.Maxs());
+        mesh.meets = ray.World().Meets(ray.worldFrom, proxy->leaf->volume.Mins(),
+                                       proxy->leaf->volume.Maxs());
         mesh.tree->quantizeWithClamp(mesh.queryMin, ray.aabbMin, 0);
         mesh.tree->quantizeWithClamp(mesh.queryMax, ray.aabbMax, 1);
     }
-    // The tree only hands a ray the leaves whose boxes it meets: at a seam a hit a little outside
-    // a triangle's edges may lie outside its leaf's box too, and then the neighbour takes it.
-    if (!mesh.wanted || !testQuantizedAabbAgainstQuantizedAabb(mesh.queryMin, mesh.queryMax,
-                                                               t.quantizedMin, t.quantizedMax))
-        return;
+    if (!mesh.meets || !testQuantizedAabbAgainstQuantizedAabb(mesh.queryMin, mesh.queryMax,
+                                                              t.quantizedMin, t.quantizedMax))
+        return false;
     btScalar param = 1;
     const Slabs& local = ray.Local();
-    if (!btRayAabb2(ray.localFrom, local.inverse, local.signs, t.bounds, param, 0, local.lambdaMax))
-        return;
-    nearest = {fraction, triangle, fromSide};
+    return btRayAabb2(ray.localFrom, local.inverse, local.signs, t.bounds, param, 0,
+                      local.lambdaMax);
 }
 
 void RayIndex::ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ray,
@@ -755,6 +779,15 @@ void RayIndex::ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ra
     const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
     for (const CellEntry* entry = cellTriangles_.data() + cellStart_[cell]; entry != end; ++entry)
         Consider(*entry, ray, yLow, yHigh, result, nearest);
+}
+
+void RayIndex::NextQuery() {
+    if (++query_ != 0) return;
+    // The counter wrapped: forget every mark so that no old one passes for the new query's.
+    std::fill(seen_.begin(), seen_.end(), 0);
+    for (Mesh& mesh : meshes_)
+        mesh.query = mesh.boxQuery = 0;
+    query_ = 1;
 }
 
 bool RayIndex::FindNearestTriangle(const Ray& ray,
@@ -771,12 +804,7 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
     const int endX = static_cast<int>(std::floor(tx));
     const int endZ = static_cast<int>(std::floor(tz));
     if (std::abs(endX - x) + std::abs(endZ - z) + 1 > kMostCellsPerRay) return false;
-    if (++query_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        for (Mesh& mesh : meshes_)
-            mesh.query = 0;
-        query_ = 1;
-    }
+    NextQuery();
     if (x == endX && z == endZ) {
         // A ray within one cell (a wheel's) meets it over its whole height.
         ConsiderCell(x, z, ray.lowY - kRaySlack, ray.highY + kRaySlack, ray, result, nearest);
@@ -910,12 +938,7 @@ bool RayIndex::TrianglesNear(const btCollisionObject& object, const btVector3& m
         [](const auto& entry, const btCollisionObject* o) { return entry.first < o; });
     if (found == meshIndex_.end() || found->first != &object) return false;
     const uint32_t mesh = found->second;
-    if (++query_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        for (Mesh& m : meshes_)
-            m.query = 0;
-        query_ = 1;
-    }
+    NextQuery();
     const auto take = [&](const CellEntry& entry) {
         if (entry.yMax < min.y() || entry.yMin > max.y()) return;
         const Triangle& t = triangles_[entry.triangle];

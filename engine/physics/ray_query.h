@@ -87,6 +87,10 @@ private:
                          const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
     void TestOthers(const Ray& ray, const Nearest& nearest, uint32_t layers,
                     const btCollisionObject* skip, btCollisionWorld::RayResultCallback& result);
+    // Starts a query's marks.
+    void NextQuery();
+    // Whether Bullet's broadphase and the mesh's tree hand the ray this triangle's leaf.
+    bool TreeMeets(const Triangle& t, Mesh& mesh, const Ray& ray);
     // Reports the nearest triangle's hit to the query.
     void ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResultCallback& result);
 
