@@ -33,6 +33,13 @@ inline constexpr std::string_view kWonName = "ChampionshipWonName";
 // Float: the number of teams championships won; in no delete list.
 inline constexpr std::string_view kNumberTeamsChampsWins = "numberTeamsChampsWins";
 
+// Every key above.
+inline constexpr std::array<std::string_view, 15> kAll{
+    kTeamsGroups[0], kTeamsGroups[1], kTeamsGroups[2],    kTeamsGroups[3], kRoundIndex,
+    kRoundsComplete, kInProgress,     kKnockoutStages,    kIsDerby,        kIndex,
+    kTeam,           kVehicle,        kFirstTimeContinue, kWonName,        kNumberTeamsChampsWins,
+};
+
 // Starting a new championship (main menu); the team, car and index of the last one stay.
 inline constexpr std::array<std::string_view, 10> kNewChampionshipDeletes{
     kInProgress, kTeamsGroups[0], kTeamsGroups[1], kTeamsGroups[2],    kTeamsGroups[3],

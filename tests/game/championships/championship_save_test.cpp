@@ -162,21 +162,7 @@ TEST_F(ChampionshipSaveTest, DeleteLists) {
     EXPECT_EQ(cases[1].gone.size(), 13u);
     EXPECT_EQ(cases[2].gone.size(), 14u);
     EXPECT_EQ(cases[2].gone.back(), Key::kWonName);
-    const std::vector<std::string_view> all{Key::kTeamsGroups[0],
-                                            Key::kTeamsGroups[1],
-                                            Key::kTeamsGroups[2],
-                                            Key::kTeamsGroups[3],
-                                            Key::kRoundIndex,
-                                            Key::kRoundsComplete,
-                                            Key::kInProgress,
-                                            Key::kKnockoutStages,
-                                            Key::kIsDerby,
-                                            Key::kIndex,
-                                            Key::kTeam,
-                                            Key::kVehicle,
-                                            Key::kFirstTimeContinue,
-                                            Key::kWonName,
-                                            Key::kNumberTeamsChampsWins};
+    const auto& all = Key::kAll;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.gone.front(), Key::kInProgress) << "nothing is left to continue first";
