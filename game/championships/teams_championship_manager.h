@@ -9,6 +9,7 @@
 #include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/storage/save_batch.h"
 #include "game/championships/knockout_bracket.h"
 #include "game/championships/teams_championship_data.h"
 #include "game/championships/teams_championship_teams.h"
@@ -139,9 +140,11 @@ public:
 
     // Saving and continuing (teams_championship_save.cpp).
     // Moves on a round and saves; the only way a championship is saved. True when on disk.
-    bool NextRound();
-    // The groups and the round state in one write; true when on disk.
-    bool SaveChampionshipData();
+    // `with` holds changes that must go out in the same write (a title's prize beside the final's
+    // save).
+    bool NextRound(eng::SaveBatch with = {});
+    // The groups and the round state (and `with`) in one write; true when on disk.
+    bool SaveChampionshipData(eng::SaveBatch with = {});
     // Replaces the groups and the round state by the saved ones. Refused (false; the key and the
     // reason logged, nothing applied) when the save is damaged or not of this championship.
     bool LoadChampionshipData();

@@ -126,15 +126,15 @@ void CheckPlayersTeam(SaveCheck& check, const SavedChampionship& saved) {
 
 }  // namespace
 
-bool TeamsChampionshipManager::NextRound() {
+bool TeamsChampionshipManager::NextRound(eng::SaveBatch with) {
     roundIndex += 1;
     if (roundIndex > 2) knockOutStages = true;
-    return SaveChampionshipData();
+    return SaveChampionshipData(std::move(with));
 }
 
-bool TeamsChampionshipManager::SaveChampionshipData() {
+bool TeamsChampionshipManager::SaveChampionshipData(eng::SaveBatch with) {
     const auto groups = Groups();
-    eng::SaveBatch batch;
+    eng::SaveBatch batch = std::move(with);
     for (size_t g = 0; g < groups.size(); ++g)
         batch.Save(Key::kTeamsGroups[g], SavedFormOf(*groups[g]));
     batch.Save(Key::kRoundIndex, roundIndex)

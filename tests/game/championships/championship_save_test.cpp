@@ -123,6 +123,19 @@ TEST_F(ChampionshipSaveTest, TheNineKeysAreOneWrite) {
     EXPECT_TRUE(eng::SaveData::Load<bool>(Key::kKnockoutStages));
 }
 
+// A title's prize goes out in the same write as the final's save.
+TEST_F(ChampionshipSaveTest, OtherChangesGoInTheSameWrite) {
+    TeamsChampionshipManager& manager = SavedAfterRoundOne();
+    const std::string before = FileBytes();
+    eng::SaveBatch prize;
+    prize.Save(Key::kNumberTeamsChampsWins, 1.0f).Save<std::string>(Key::kWonName, "Test Champs");
+    ASSERT_TRUE(manager.NextRound(std::move(prize)));
+    const eng::FileRead backup = eng::ReadFile(eng::WithSuffix(eng::SaveData::FilePath(), ".bak"));
+    EXPECT_EQ(backup.bytes, before);
+    EXPECT_EQ(eng::SaveData::Load<std::string>(Key::kWonName), "Test Champs");
+    EXPECT_EQ(eng::SaveData::Load<int>(Key::kRoundIndex), 2);
+}
+
 TEST_F(ChampionshipSaveTest, AFailedSaveLeavesTheFileAndSaysSo) {
     TeamsChampionshipManager& manager = SavedAfterRoundOne();
     const std::string before = FileBytes();
