@@ -165,8 +165,8 @@ private:
     eng::Routine DrawAtEndOfFrame();
     void EnsureDrawn();
     void Draw();
-    // Gives the eight racers of a pairing the places of `order`: the first side 0 to 3, the other
-    // side 4 to 7, logged for the racers of the teams `logged`.
+    // Gives the eight racers of a pairing the places of `order`, the first side's racers entries 0
+    // to 3 and the other side's 4 to 7; each place is logged when `logged`.
     void PlacePairing(TeamsChampionshipTeams* first, TeamsChampionshipTeams* second,
                       const std::array<int, 8>& order, bool logged) const;
     void SimulateGroupRound(int round);

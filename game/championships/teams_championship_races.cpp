@@ -1,4 +1,5 @@
-#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <fmt/core.h>
@@ -11,11 +12,7 @@
 
 namespace Vrek {
 
-namespace {
-
 using namespace KnockoutBracket;
-
-}  // namespace
 
 TeamsChampionshipTeams* TeamsChampionshipManager::PlayersTeam() const {
     TeamsChampionshipTeams* found = nullptr;
