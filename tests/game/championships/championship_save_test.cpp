@@ -304,21 +304,24 @@ TEST_F(ChampionshipSaveTest, KilledAtAnyMomentAWholeSaveRemains) {
     const auto [group, position] = PlaceOf(manager, manager.PlayersTeam());
     std::swap((*manager.Groups()[static_cast<size_t>(group)])[static_cast<size_t>(position)],
               (*manager.Groups()[static_cast<size_t>(group)])[0]);
+    // Save n: every team's points n, round index n % 6 + 1 with the races equal to it.
+    const auto saveRound = [&manager](int n) {
+        for (const auto& team : manager.teamschampionshipTeams)
+            team->totalTeamsPoints = n;
+        manager.roundIndex = n % 6;
+        manager.roundsComplete = manager.roundIndex + 1;
+        manager.knockOutStages = manager.roundIndex > 2;
+        return manager.NextRound();
+    };
+    ASSERT_TRUE(saveRound(0));
     std::mt19937 random(2024);
-    int start = 0;
+    int start = 1;
     for (int kill = 0; kill < 100; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Save n: every team's points n, round index n % 6 + 1 with the races equal to it.
-            for (int n = start;; ++n) {
-                for (const auto& team : manager.teamschampionshipTeams)
-                    team->totalTeamsPoints = n;
-                manager.roundIndex = n % 6;
-                manager.roundsComplete = manager.roundIndex + 1;
-                manager.knockOutStages = manager.roundIndex > 2;
-                manager.NextRound();
-            }
+            for (int n = start;; ++n)
+                saveRound(n);
         }
         ::usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random));
         ::kill(child, SIGKILL);
@@ -326,10 +329,6 @@ TEST_F(ChampionshipSaveTest, KilledAtAnyMomentAWholeSaveRemains) {
         ::waitpid(child, &status, 0);
 
         eng::SaveData::Reset();
-        if (!eng::SaveData::Exists(Key::kInProgress)) {
-            EXPECT_EQ(kill, 0) << "only before the first save is there none";
-            continue;
-        }
         const auto saved = TeamsChampionshipManager::ReadSavedChampionship(*data_);
         ASSERT_TRUE(saved.has_value()) << "after kill " << kill;
         const int n = saved->groups[0][0]->totalTeamsPoints;
@@ -340,6 +339,7 @@ TEST_F(ChampionshipSaveTest, KilledAtAnyMomentAWholeSaveRemains) {
         EXPECT_EQ(saved->roundIndex, n % 6 + 1) << "after kill " << kill;
         start = n + 1;
     }
+    EXPECT_GT(start, 2) << "the children got saves through between the kills";
 }
 
 }  // namespace
