@@ -7,6 +7,9 @@
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/math/vec3.h"
+#include "engine/render/camera.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
 #include "engine/testing/engine_test.h"
@@ -14,6 +17,7 @@
 #include "game/championships/quick_race_manager.h"
 #include "game/race/race_manager.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/camera/player_camera.h"
 
 namespace content {
 namespace {
@@ -71,6 +75,13 @@ protected:
         return *eng::Entity::FindWithTag(Vrek::kPlayerTag)->GetComponent<Statistics>();
     }
 
+    void Tap(eng::Key key) {
+        eng::Input::FeedKey(key, true);
+        RunFrames(1);
+        eng::Input::FeedKey(key, false);
+        RunFrames(1);
+    }
+
     // Runs `seconds` and counts the stoppages that turn the lights red meanwhile.
     int RedPhasesWithin(float seconds) {
         int phases = 0;
@@ -100,8 +111,8 @@ TEST_F(RaceSceneTest, ARetiredPlayerLeavesTheRaceAtOnceWithOrWithoutRedLights) {
         RunSeconds(5);
         if (!redLightsOff) {
             Race().RedLightsStart();  // an AI car given up
-            ASSERT_TRUE(RunUntil([] { return Race()._raceState == RaceState::RedLights; },
-                                 3 * kSecond));
+            ASSERT_TRUE(
+                RunUntil([] { return Race()._raceState == RaceState::RedLights; }, 3 * kSecond));
         }
         ASSERT_TRUE(Retire());
         RunFrames(1);
@@ -160,6 +171,67 @@ TEST_F(RaceSceneTest, ACarTowedOnceCanBeTowedAgain) {
     EXPECT_FALSE(car.GetEntity().GetComponent<Statistics>()->towed) << "the tow is done";
     Race().RespawnRacer(car, nullptr, 3);
     EXPECT_EQ(Race().infieldPointNumber, 2);
+}
+
+// Looking back (C) from the bonnet and from the high fixed view of the player's own car: the camera
+// faces backwards and stands behind its marker, the way it faces, never ahead of the car's nose.
+TEST_F(RaceSceneTest, LookingBackFromTheBonnetAndTheFixedViewFacesAwayBehindTheMarker) {
+    ASSERT_TRUE(LoadRace());
+    ASSERT_TRUE(StartRace());
+    const eng::Transform& car = Player().GetTransform();
+    eng::Entity& camera = *eng::Entity::Find("PlayerCamera");
+    Vrek::PlayerCamera& view = *camera.GetComponent<Vrek::PlayerCamera>();
+    struct Case {
+        const char* marker;
+        Vrek::CameraMode mode;
+        int switches;  // presses of V from the view before
+        float offset;
+    };
+    for (const Case& c : {Case{"BonnetCam", Vrek::CameraMode::BonnetCam, 1, 3.3f},
+                          Case{"HighChaseCam", Vrek::CameraMode::Fixed, 2, 0.9f}}) {
+        SCOPED_TRACE(c.marker);
+        for (int i = 0; i < c.switches; ++i)
+            Tap(eng::Key::V);
+        ASSERT_EQ(view.cameraMode, c.mode);
+        eng::Input::FeedKey(eng::Key::C, true);
+        RunFrames(2);
+        const eng::Transform& marker = *car.Find(c.marker);
+        const eng::Vec3 facing = camera.GetTransform().Forward();
+        EXPECT_LT(eng::Vec3::Dot(facing, car.Forward()), -0.95f) << "facing backwards";
+        const eng::Vec3 fromMarker = camera.GetTransform().Position() - marker.Position();
+        EXPECT_NEAR(fromMarker.Magnitude(), c.offset, 0.01f);
+        EXPECT_NEAR(eng::Vec3::Dot(fromMarker, car.Forward()), -c.offset, 0.1f) << "behind it";
+        eng::Input::FeedKey(eng::Key::C, false);
+        RunFrames(2);
+        EXPECT_LT(eng::Vec3::Distance(camera.GetTransform().Position(), marker.Position()), 0.01f)
+            << "back on the marker";
+    }
+}
+
+// The mirror's frame on the HUD goes with its camera: with the mirror switched off there is no
+// empty frame over the track; on, both show from the start, and both go once the race is watched.
+TEST_F(RaceSceneTest, TheMirrorsFrameIsShownExactlyWhileTheMirrorDraws) {
+    for (const bool mirrorOn : {false, true}) {
+        SCOPED_TRACE(mirrorOn ? "mirror on" : "mirror off");
+        TearDown();
+        SetUp();
+        eng::PlayerPrefs::SetInt("RearViewEnabled", mirrorOn ? 1 : 0);
+        ASSERT_TRUE(LoadRace());
+        const eng::Entity& frame = eng::Entity::Find("RaceHUD")
+                                       ->GetTransform()
+                                       .Find("RacePanel/RearViewMirror")
+                                       ->GetEntity();
+        const eng::Camera& mirror =
+            *Player().GetTransform().Find("RearViewMirror")->GetComponent<eng::Camera>();
+        EXPECT_FALSE(frame.ActiveSelf()) << "on the grid";
+        ASSERT_TRUE(StartRace());
+        EXPECT_EQ(mirror.IsEnabled(), mirrorOn);
+        EXPECT_EQ(frame.ActiveSelf(), mirrorOn);
+        Race().watchingRace = true;
+        RunFrames(1);
+        EXPECT_FALSE(mirror.IsEnabled());
+        EXPECT_FALSE(frame.ActiveSelf());
+    }
 }
 
 }  // namespace
