@@ -16,8 +16,11 @@
 #include "engine/testing/ui_driver.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/race/race_manager.h"
+#include "game/race/race_ui.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/camera/camera_shake.h"
 #include "game/vehicles/camera/player_camera.h"
+#include "game/vehicles/input/vehicle_standard_input.h"
 
 namespace content {
 namespace {
@@ -232,6 +235,46 @@ TEST_F(RaceSceneTest, TheMirrorsFrameIsShownExactlyWhileTheMirrorDraws) {
         EXPECT_FALSE(mirror.IsEnabled());
         EXPECT_FALSE(frame.ActiveSelf());
     }
+}
+
+// A stall after a hard hit ends by itself, also once the race has switched the player's controls
+// off (as at a knock-out, a retirement or the finish), and the HUD stops saying so.
+TEST_F(RaceSceneTest, AStallEndsByItselfWithThePlayersInputSwitchedOff) {
+    ASSERT_TRUE(LoadRace());
+    ASSERT_TRUE(StartRace());
+    auto& input = *Player().GetComponent<Dravo::VehicleStandardInput>();
+    const eng::Text& stalled = *Vrek::RaceUI::instance->vehicleUI.stalledText;
+    input.TakeImpact(25000, 0, 0, 10);
+    input.SetEnabled(false);
+    RunFrames(1);
+    ASSERT_TRUE(input.carStalled);
+    EXPECT_EQ(stalled.GetText(), "You've Stalled!");
+    RunSeconds(1.9f);
+    EXPECT_TRUE(input.carStalled) << "2 to 3 s";
+    RunSeconds(1.2f);
+    EXPECT_FALSE(input.carStalled);
+    EXPECT_EQ(stalled.GetText(), "");
+}
+
+// A strong hit shakes the player camera briefly and leaves it where its view puts it; a light one
+// and a hit while the race is watched do not.
+TEST_F(RaceSceneTest, AStrongHitShakesThePlayerCameraForAMoment) {
+    ASSERT_TRUE(LoadRace());
+    ASSERT_TRUE(StartRace());
+    auto& input = *Player().GetComponent<Dravo::VehicleStandardInput>();
+    eng::Entity& camera = *eng::Entity::Find("PlayerCamera");
+    const Vrek::CameraShake& shake = *camera.GetComponent<Vrek::CameraShake>();
+    ASSERT_EQ(input.cameraShakeFeedback.Get(), &shake);
+    input.TakeImpact(1900, 0, 0, 2);
+    EXPECT_FALSE(shake.Shaking()) << "below 20";
+    input.TakeImpact(0, 0, 9000, 8);
+    RunFrames(1);
+    EXPECT_TRUE(shake.Shaking());
+    RunSeconds(0.5f);
+    EXPECT_FALSE(shake.Shaking());
+    Race().watchingRace = true;
+    input.TakeImpact(0, 0, 9000, 8);
+    EXPECT_FALSE(shake.Shaking()) << "no shake while the race is watched";
 }
 
 }  // namespace
