@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "content/race/team_assets.h"
@@ -8,6 +10,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/input/virtual_input.h"
 #include "engine/math/vec3.h"
 #include "engine/render/camera.h"
 #include "engine/storage/player_prefs.h"
@@ -21,6 +24,7 @@
 #include "game/vehicles/camera/camera_shake.h"
 #include "game/vehicles/camera/player_camera.h"
 #include "game/vehicles/input/vehicle_standard_input.h"
+#include "game/vehicles/physics/vehicle_controller.h"
 
 namespace content {
 namespace {
@@ -275,6 +279,34 @@ TEST_F(RaceSceneTest, AStrongHitShakesThePlayerCameraForAMoment) {
     Race().watchingRace = true;
     input.TakeImpact(0, 0, 9000, 8);
     EXPECT_FALSE(shake.Shaking()) << "no shake while the race is watched";
+}
+
+// A custom set-up stored with values no slider gives (huge, or no number at all): the player's car
+// still races on sane values, and its speed reads as a number.
+TEST_F(RaceSceneTest, ADamagedStoredSetupStillGivesACarThatDrives) {
+    eng::PlayerPrefs::SetInt("PhysicsLevel", 3);
+    eng::PlayerPrefs::SetFloat("custombrakebalance", 0.8f);
+    eng::PlayerPrefs::SetFloat("customspringstiffness", std::numeric_limits<float>::quiet_NaN());
+    eng::PlayerPrefs::SetFloat("customhandlingbias", -1e30f);
+    eng::PlayerPrefs::SetFloat("customsteeringangle", std::numeric_limits<float>::infinity());
+    eng::PlayerPrefs::SetFloat("customengine", 3e38f);
+    ASSERT_TRUE(LoadRace());
+    ASSERT_TRUE(StartRace());
+    const auto& car = *Player().GetComponent<Dravo::VehicleController>();
+    EXPECT_FLOAT_EQ(car.forceCurveShape, 1);
+    EXPECT_FLOAT_EQ(car.handlingBias, 0);
+    EXPECT_FLOAT_EQ(car.antiRoll, car.defaultAntiRoll) << "no number: the car's own";
+    EXPECT_FLOAT_EQ(car.maxSteerAngle, car.defaultMaxSteerAngle);
+    EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "\"customengine\""));
+    RunSeconds(3);  // past GO
+    eng::VirtualInput::SetAxis("Vertical", 1);
+    RunSeconds(2);
+    eng::VirtualInput::SetAxis("Vertical", 0);
+    EXPECT_TRUE(std::isfinite(car.m_speed));
+    EXPECT_GT(car.m_speed, 3) << "it drives";
+    const std::string speed = Vrek::RaceUI::instance->vehicleUI.currentSpeed->GetText();
+    EXPECT_NE(speed, "0 MPH");
+    EXPECT_EQ(speed.substr(speed.size() - 4), " MPH");
 }
 
 }  // namespace
