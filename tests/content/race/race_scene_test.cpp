@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "content/race/team_assets.h"
 #include "content/race/track_scenes.h"
@@ -20,6 +22,7 @@
 #include "game/championships/quick_race_manager.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
+#include "game/race/rank_manager.h"
 #include "game/race/statistics.h"
 #include "game/vehicles/camera/camera_shake.h"
 #include "game/vehicles/camera/player_camera.h"
@@ -307,6 +310,66 @@ TEST_F(RaceSceneTest, ADamagedStoredSetupStillGivesACarThatDrives) {
     const std::string speed = Vrek::RaceUI::instance->vehicleUI.currentSpeed->GetText();
     EXPECT_NE(speed, "0 MPH");
     EXPECT_EQ(speed.substr(speed.size() - 4), " MPH");
+}
+
+// The racing texts of the race's own HUD: the standings in rank order with the player's car in
+// its colour, then one indicator at a time (wrong way, the three flags, the engine light).
+TEST_F(RaceSceneTest, TheHudShowsTheStandingsAndEachIndicatorWhileRacing) {
+    ASSERT_TRUE(LoadRace());
+    ASSERT_TRUE(StartRace());
+    RunSeconds(0.6f);  // ranked
+    Vrek::RaceUI& hud = *Vrek::RaceUI::instance;
+    Vrek::RaceUI::RacingUI& ui = hud.racingUI;
+    const Vrek::RankManager& ranks = *Vrek::RankManager::instance;
+    ASSERT_EQ(ui.inRaceStandings.size(), 8u);
+    for (size_t i = 0; i < ui.inRaceStandings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Statistics& car = *ranks.racerRanks[i].racer->GetComponent<Statistics>();
+        const eng::Text& name = *ui.inRaceStandings[i].name;
+        EXPECT_TRUE(name.GetEntity().ActiveInHierarchy());
+        EXPECT_EQ(ui.inRaceStandings[i].position->GetText(), std::to_string(i + 1));
+        EXPECT_EQ(name.GetText(), car.racerDetails.vehicleName);
+        EXPECT_EQ(name.GetColor(), &car == &Player() ? ui.playerColor : ui.normalColor);
+    }
+
+    Statistics& player = Player();
+    player.interval = 1000000;  // no wrong-way check of its own meanwhile
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const eng::Image* lit;  // the one indicator shown
+        std::string engineSprite;
+    };
+    const std::vector<Case> cases = {
+        {"nothing to say", [] {}, nullptr, ui.whiteEngine},
+        {"wrong way", [&] { player.goingWrongway = true; }, ui.wrongwayImage.Get(), ui.whiteEngine},
+        {"white flag", [] { Race().whiteFlag = true; }, ui.whiteFlagImage.Get(), ui.whiteEngine},
+        {"red flag", [] { Race().redLightsUI = true; }, ui.redFlagImage.Get(), ui.whiteEngine},
+        {"green flag", [] { Race().greenLightsUI = true; }, ui.greenFlagImage.Get(),
+         ui.whiteEngine},
+        {"engine damaged", [] { Race().engineLightOrange = true; }, nullptr, ui.orangeEngine},
+        {"engine critical",
+         [] {
+             Race().engineLightOrange = true;
+             Race().engineLightRed = true;
+         },
+         nullptr, ui.redEngine},
+    };
+    const std::vector<const eng::Image*> indicators = {
+        ui.wrongwayImage.Get(), ui.whiteFlagImage.Get(), ui.redFlagImage.Get(),
+        ui.greenFlagImage.Get()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.goingWrongway = false;
+        Race().whiteFlag = Race().redLightsUI = Race().greenLightsUI = false;
+        Race().engineLightOrange = Race().engineLightRed = false;
+        c.set();
+        RunFrames(1);
+        for (const eng::Image* image : indicators)
+            EXPECT_EQ(image->IsEnabled(), image == c.lit);
+        EXPECT_EQ(ui.wrongwayText->GetText(), c.lit == ui.wrongwayImage.Get() ? "Wrong Way!" : "");
+        EXPECT_EQ(ui.engineLightImage->Sprite(), c.engineSprite);
+    }
 }
 
 }  // namespace
