@@ -1,5 +1,7 @@
 #include "content/scenes/game_scenes.h"
 
+#include "content/championships/hub_scene.h"
+#include "content/championships/winners_circle_scene.h"
 #include "content/menus/main_menu_scene.h"
 #include "content/race/track_scenes.h"
 #include "content/scenes/oval_showcase.h"
@@ -16,6 +18,8 @@ void RegisterGameScenes() {
     RegisterRaceContent();
     // The menu lists the teams and tracks, so it comes after them.
     RegisterMainMenuScene();
+    RegisterHubScene();
+    RegisterWinnersCircleScene();
     RegisterShowcaseScene();
     ConnectShell();
 }

@@ -1,4 +1,4 @@
-#include "game/menus/menu_camera.h"
+#include "game/common/menu_camera.h"
 
 #include <algorithm>
 #include <cmath>
