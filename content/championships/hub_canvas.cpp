@@ -110,8 +110,8 @@ void BuildGroupTables(UI& hub, eng::Transform& canvas) {
     Chalk(panel, "Heading", kTop, {0, -26}, {900, 52}, "GROUP STAGE", 38,
           eng::TextAnchor::MiddleCenter);
     for (size_t g = 0; g < 4; ++g) {
-        eng::Transform& table = Slate(panel, fmt::format("Group{}", g + 1), kTop,
-                                      {kGroupX[g], -80}, {kGroupWidth, 170});
+        eng::Transform& table = Slate(panel, fmt::format("Group{}", g + 1), kTop, {kGroupX[g], -80},
+                                      {kGroupWidth, 170});
         Chalk(table, "Title", kTop, {0, -4}, {270, 30}, fmt::format("GROUP {}", g + 1), 22,
               eng::TextAnchor::MiddleCenter);
         ui::Label(table, "PointsCaption", {1, 1}, {-12, -4}, {60, 30}, "PTS", 16, kChalkDim,
@@ -145,12 +145,11 @@ void BuildPairings(UI& hub, eng::Transform& canvas) {
     Vrek::HubImage* rounds[] = {&hub.day1Round1Image, &hub.day1Round2Image, &hub.day1Round3Image};
     for (int r = 0; r < 3; ++r) {
         const float x = 340 + 56.0f * static_cast<float>(r);
-        eng::Image& off = Picture(strip, fmt::format("Round{}Off", r + 1), {0, 0.5f}, {x, 0},
-                                  {22, 22});
+        eng::Image& off =
+            Picture(strip, fmt::format("Round{}Off", r + 1), {0, 0.5f}, {x, 0}, {22, 22});
         off.SetTexture(Dot());
         off.SetColor(kDotOff);
-        eng::Image& on =
-            Picture(strip, fmt::format("Round{}", r + 1), {0, 0.5f}, {x, 0}, {22, 22});
+        eng::Image& on = Picture(strip, fmt::format("Round{}", r + 1), {0, 0.5f}, {x, 0}, {22, 22});
         on.SetTexture(Dot());
         on.SetColor(look::kAccent);
         on.SetEnabled(false);
@@ -164,8 +163,8 @@ void BuildPairings(UI& hub, eng::Transform& canvas) {
         for (size_t pairing = 0; pairing < 2; ++pairing) {
             const float top = -10 - 96.0f * static_cast<float>(pairing);
             PairingSlot(hub, card, g, 2 * pairing, top);
-            ui::Label(card, fmt::format("Versus{}", pairing), {0, 1}, {50, top - 30}, {60, 20},
-                      "v", 16, kChalkDim, eng::TextAnchor::MiddleLeft);
+            ui::Label(card, fmt::format("Versus{}", pairing), {0, 1}, {50, top - 30}, {60, 20}, "v",
+                      16, kChalkDim, eng::TextAnchor::MiddleLeft);
             PairingSlot(hub, card, g, 2 * pairing + 1, top - 50);
         }
     }
@@ -214,7 +213,8 @@ void BuildBracket(UI& hub, eng::Transform& canvas) {
             line(fmt::format("Join{}_{}", c, i), {right + 28, a}, {3, a - b});
             line(fmt::format("StubA{}_{}", c, i), {right, a + 1.5f}, {30, 3});
             line(fmt::format("StubB{}_{}", c, i), {right, b + 1.5f}, {30, 3});
-            line(fmt::format("On{}_{}", c, i), {right + 28, mid + 1.5f}, {kColumnX[c + 1] - right - 28, 3});
+            line(fmt::format("On{}_{}", c, i), {right + 28, mid + 1.5f},
+                 {kColumnX[c + 1] - right - 28, 3});
             next.push_back(mid);
         }
         ys = next;
@@ -222,26 +222,27 @@ void BuildBracket(UI& hub, eng::Transform& canvas) {
 }
 
 void BuildCoinToss(UI& hub, eng::Transform& canvas) {
-    hub.coinFlipPanel = &CoinTossScreen(canvas, *hub.coin, Call(hub, &UI::ChooseHeads),
-                                        Call(hub, &UI::ChooseTails), Call(hub, &UI::StartRaceButton))
-                             .GetEntity();
+    hub.coinFlipPanel =
+        &CoinTossScreen(canvas, *hub.coin, Call(hub, &UI::ChooseHeads), Call(hub, &UI::ChooseTails),
+                        Call(hub, &UI::StartRaceButton))
+             .GetEntity();
 }
 
 void BuildButtons(UI& hub, eng::Transform& canvas) {
     const Vec2 wide{320, 64};
     hub.next = EntityOf(Button(canvas, "Next", kBottom, {0, 24}, wide, "NEXT ROUND",
                                Call(hub, &UI::NextRound), true));
-    hub.startRoundRobinRaceButton = EntityOf(Button(canvas, "StartGroupRace", kBottom, {0, 24},
-                                                    wide, "RACE", Call(hub, &UI::CoinFlipScreen),
-                                                    true));
+    hub.startRoundRobinRaceButton =
+        EntityOf(Button(canvas, "StartGroupRace", kBottom, {0, 24}, wide, "RACE",
+                        Call(hub, &UI::CoinFlipScreen), true));
     hub.startKnockoutRaceButton =
         EntityOf(Button(canvas, "StartKnockoutRace", kBottom, {0, 24}, wide, "RACE",
                         Call(hub, &UI::CoinFlipScreen), true));
     hub.wonChampionshipButton =
         EntityOf(Button(canvas, "Ceremony", kBottom, {0, 24}, wide, "TO THE CEREMONY",
                         Call(hub, &UI::GoToWinningScreen), true));
-    hub.exitButton = EntityOf(
-        Button(canvas, "Exit", {0, 0}, {24, 24}, {180, 60}, "EXIT", Call(hub, &UI::Exit)));
+    hub.exitButton =
+        EntityOf(Button(canvas, "Exit", {0, 0}, {24, 24}, {180, 60}, "EXIT", Call(hub, &UI::Exit)));
 }
 
 // A veil over the hub's screens with a card on it; what is under it takes no click.
@@ -260,8 +261,8 @@ eng::Transform& Modal(eng::Transform& canvas, const char* name, eng::Handle<eng:
 void BuildPanels(UI& hub, eng::Transform& canvas) {
     eng::Entity& loading = ui::Fill(canvas, "LoadingPanel");
     loading.AddComponent<eng::Image>().SetColor(look::kBackground);
-    ui::Label(loading.GetTransform(), "Text", kCentre, {0, 0}, {800, 60},
-              "SETTING UP THE ROUND...", 34, look::kText);
+    ui::Label(loading.GetTransform(), "Text", kCentre, {0, 0}, {800, 60}, "SETTING UP THE ROUND...",
+              34, look::kText);
     hub.loadingPanel = &loading;
 
     eng::Transform& failed =
@@ -270,15 +271,14 @@ void BuildPanels(UI& hub, eng::Transform& canvas) {
               "over for you.");
     Button(failed, "Exit", kBottom, {0, 28}, {260, 62}, "BACK TO THE MENU",
            Call(hub, &UI::FailedExit), true);
-    eng::Transform& knocked = Modal(canvas, "KnockoutFailedPanel", hub.KnockoutFailedPanel,
-                                    "KNOCKED OUT",
-                                    "Your team is out of the championship.\nAny winnings are "
-                                    "paid in at the main menu.");
+    eng::Transform& knocked =
+        Modal(canvas, "KnockoutFailedPanel", hub.KnockoutFailedPanel, "KNOCKED OUT",
+              "Your team is out of the championship.\nAny winnings are "
+              "paid in at the main menu.");
     Button(knocked, "Exit", kBottom, {0, 28}, {260, 62}, "BACK TO THE MENU",
            Call(hub, &UI::FailedExit), true);
-    eng::Transform& through =
-        Modal(canvas, "RoundRobinSuccessPanel", hub.roundRobinSuccessPanel, "QUALIFIED!",
-              "Your team is through to the quarter-finals.");
+    eng::Transform& through = Modal(canvas, "RoundRobinSuccessPanel", hub.roundRobinSuccessPanel,
+                                    "QUALIFIED!", "Your team is through to the quarter-finals.");
     Button(through, "Continue", kBottom, {0, 28}, {260, 62}, "CONTINUE",
            Call(hub, &UI::CloseRoundRobinSuccessPanel), true);
     eng::Transform& won = Modal(canvas, "ChampionshipWinPanel", hub.championshipWinPanel,
@@ -290,8 +290,7 @@ void BuildPanels(UI& hub, eng::Transform& canvas) {
 
     eng::Transform& saving = Card(canvas, "SavingPanel", {1, 1}, {-24, -20}, {420, 96});
     hub.savingPanel = &saving.GetEntity();
-    hub.savingText =
-        &ui::Label(saving, "Text", kCentre, {0, 0}, {396, 84}, "", 22, look::kText);
+    hub.savingText = &ui::Label(saving, "Text", kCentre, {0, 0}, {396, 84}, "", 22, look::kText);
 }
 
 }  // namespace

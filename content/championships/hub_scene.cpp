@@ -61,8 +61,8 @@ void BuildChalkboard(eng::Transform& room, const char* name, Vec3 centre) {
     const auto wood = SharedMaterial("HubFrame", kWood, 0.4f);
     const float w = kBoardSize.x / 2;
     const float h = kBoardSize.y / 2;
-    PrimitivePart(board, "FrameTop", PrimitiveType::Box, {0, h, -0.05f}, {2 * w + 0.5f, 0.25f, 0.3f},
-                  wood);
+    PrimitivePart(board, "FrameTop", PrimitiveType::Box, {0, h, -0.05f},
+                  {2 * w + 0.5f, 0.25f, 0.3f}, wood);
     PrimitivePart(board, "FrameBottom", PrimitiveType::Box, {0, -h, -0.05f},
                   {2 * w + 0.5f, 0.25f, 0.3f}, wood);
     PrimitivePart(board, "FrameLeft", PrimitiveType::Box, {-w, 0, -0.05f}, {0.25f, 2 * h, 0.3f},
@@ -77,8 +77,8 @@ void BuildChalkboard(eng::Transform& room, const char* name, Vec3 centre) {
                       {-w + 1.2f + 0.5f * static_cast<float>(i), -h - 0.02f, -0.35f},
                       {0.3f, 0.06f, 0.06f}, chalk);
     }
-    PrimitivePart(board, "Duster", PrimitiveType::Box, {w - 1.5f, -h, -0.35f},
-                  {0.7f, 0.14f, 0.25f}, wood);
+    PrimitivePart(board, "Duster", PrimitiveType::Box, {w - 1.5f, -h, -0.35f}, {0.7f, 0.14f, 0.25f},
+                  wood);
     Spotlight(room, std::string(name) + "Light", centre + Vec3{0, 5, -6}, centre, 60, 25, 1.3f);
 }
 

@@ -83,7 +83,8 @@ void BuildPodium(WinnersCircle& ceremony, eng::Transform& root) {
                   {kSpots * kSpotSpacing + 2, kStageHeight, 7},
                   SharedMaterial("PodiumStage", {0.12f, 0.12f, 0.15f, 1}, 0.6f));
     PrimitivePart(stage, "Front", PrimitiveType::Box, {0, kStageHeight / 2, -3.52f},
-                  {kSpots * kSpotSpacing + 2, 0.12f, 0.04f}, SharedGlowMaterial("PodiumEdge", kGold));
+                  {kSpots * kSpotSpacing + 2, 0.12f, 0.04f},
+                  SharedGlowMaterial("PodiumEdge", kGold));
     Sign(stage, "Banner", {0, 5.2f, 3.8f}, "CHAMPIONS", 1.4f, kGold);
     for (int j = 0; j < kSpots; ++j) {
         const float x = (static_cast<float>(j) - (kSpots - 1) / 2.0f) * kSpotSpacing;
@@ -132,8 +133,8 @@ void BuildTeams(WinnersCircle& ceremony, eng::Transform& root) {
                 const std::string name = TeamCarName(team->Name(), j);
                 const auto carTemplate = eng::Assets::LoadTemplate("PlayerVehicles/" + name);
                 if (!carTemplate) {
-                    eng::Log::Error(fmt::format("Ceremony: team '{}' has no car '{}'",
-                                                team->Name(), name));
+                    eng::Log::Error(
+                        fmt::format("Ceremony: team '{}' has no car '{}'", team->Name(), name));
                     break;
                 }
                 eng::Entity& car = BuildDisplayCar(*carTemplate, name, cars);

@@ -38,7 +38,8 @@ void BuildPrompt(MainMenu& menu, eng::Transform& canvas) {
     menu.promptText = &ui::Label(card, "Text", kTop, {0, -84}, {580, 110}, "", 24, look::kText);
     menu.promptText->SetAlignment(eng::TextAnchor::UpperCenter);
     // The menu wires both buttons for each prompt it opens.
-    menu.accept = &Button(card, "Accept", kBottom, {-130, 28}, {220, 60}, "OK", [] {}, true);
+    menu.accept = &Button(
+        card, "Accept", kBottom, {-130, 28}, {220, 60}, "OK", [] {}, true);
     menu.cancel = &Button(card, "Cancel", kBottom, {130, 28}, {220, 60}, "CANCEL", [] {});
 }
 
@@ -46,8 +47,7 @@ void BuildWinnings(MainMenu& menu, eng::Transform& canvas) {
     eng::Transform& overlay = Overlay(canvas, "WinningPanel");
     menu.winningPanel = &overlay.GetEntity();
     eng::Transform& card = Card(overlay, "Card", kCentre, {0, 0}, {720, 330});
-    ui::Label(card, "Title", kTop, {0, -24}, {680, 54}, "CHAMPIONSHIP WINNINGS", 36,
-              look::kAccent);
+    ui::Label(card, "Title", kTop, {0, -24}, {680, 54}, "CHAMPIONSHIP WINNINGS", 36, look::kAccent);
     menu.winningCredits =
         &ui::Label(card, "Credits", kTop, {0, -100}, {680, 50}, "", 32, look::kText);
     menu.winningChampionship =

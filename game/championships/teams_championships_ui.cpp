@@ -41,7 +41,8 @@ enum class Row { Off, On, Kept };
 
 struct PanelRow {
     eng::Handle<eng::Entity> UI::*widget;
-    std::array<Row, 4> byState;  // roundRobinMatchups, roundRobinresults, knockoutTournament, CoinFlip
+    std::array<Row, 4>
+        byState;  // roundRobinMatchups, roundRobinresults, knockoutTournament, CoinFlip
 };
 
 constexpr Row Off = Row::Off;
@@ -208,14 +209,14 @@ void TeamsChampionshipsUI::UpdateUI() {
     if (!KnownState(state)) return;
     const size_t column = IndexOf(state);
     for (const PanelRow& row : kPanelTable) {
-        if (row.byState[column] != Row::Kept) Show(this->*row.widget, row.byState[column] == Row::On);
+        if (row.byState[column] != Row::Kept)
+            Show(this->*row.widget, row.byState[column] == Row::On);
     }
     if (kPointsRow[column] != Row::Kept) {
         const bool shown = kPointsRow[column] == Row::On;
-        for (auto* group : {&teamsMatchupPoints.pointsRoundGroup1,
-                            &teamsMatchupPoints.pointsRoundGroup2,
-                            &teamsMatchupPoints.pointsRoundGroup3,
-                            &teamsMatchupPoints.pointsRoundGroup4}) {
+        for (auto* group :
+             {&teamsMatchupPoints.pointsRoundGroup1, &teamsMatchupPoints.pointsRoundGroup2,
+              &teamsMatchupPoints.pointsRoundGroup3, &teamsMatchupPoints.pointsRoundGroup4}) {
             for (const HubText& points : *group) {
                 if (points) points->SetEnabled(shown);
             }
@@ -266,8 +267,7 @@ bool TeamsChampionshipsUI::CanRaceNow() const {
 // --- Controls ------------------------------------------------------------------------------------
 
 void TeamsChampionshipsUI::CoinFlipScreen() {
-    if (!CanRaceNow() ||
-        (state != State::roundRobinMatchups && state != State::knockoutTournament))
+    if (!CanRaceNow() || (state != State::roundRobinMatchups && state != State::knockoutTournament))
         return;
     if (coin) cameraTarget = &coin->GetTransform();
     state = State::CoinFlip;
@@ -302,8 +302,8 @@ void TeamsChampionshipsUI::StartRaceButton() {
     if (!CanRaceNow() || state != State::CoinFlip || !coin || coin->flip || !coin->hasFlipped)
         return;
     TeamsChampionshipManager& manager = *Manager();
-    const bool started = manager.roundsComplete > 2 ? StartKnockoutTournamentRace()
-                                                     : StartChampionshipRace();
+    const bool started =
+        manager.roundsComplete > 2 ? StartKnockoutTournamentRace() : StartChampionshipRace();
     if (!started) return;
     runtime_.leaving = true;
     StartFade(ScreenFadeOut(fadeSpeed * 2));
@@ -334,8 +334,8 @@ void TeamsChampionshipsUI::GoToWinningScreen() {
 void TeamsChampionshipsUI::Exit() {
     if (runtime_.leaving) return;
     if (!eng::SceneManager::IsRegistered(menuScene)) {
-        eng::Log::Error(fmt::format("Championship hub: there is no scene '{}' to leave for",
-                                    menuScene));
+        eng::Log::Error(
+            fmt::format("Championship hub: there is no scene '{}' to leave for", menuScene));
         return;
     }
     runtime_.leaving = true;
@@ -387,7 +387,8 @@ void TeamsChampionshipsUI::ShowSaveData() const {
     eng::Log::Info("END OF SAVED DATA SHOW");
 }
 
-// --- Fades and the saving panel --------------------------------------------------------------------
+// --- Fades and the saving panel
+// --------------------------------------------------------------------
 
 void TeamsChampionshipsUI::StartFade(eng::Routine fade) {
     runtime_.fade = StartRoutine(std::move(fade));

@@ -78,7 +78,8 @@ bool TeamsChampionshipsUI::IsPlayersTeam(const TeamsChampionshipTeams& team) con
     return team.team && team.team->Name() == runtime_.playerTeam;
 }
 
-void TeamsChampionshipsUI::SetTeamName(const HubText& text, const TeamsChampionshipTeams* team) const {
+void TeamsChampionshipsUI::SetTeamName(const HubText& text,
+                                       const TeamsChampionshipTeams* team) const {
     if (!text) return;
     text->SetText(AssetName(team));
     text->SetColor(team != nullptr && IsPlayersTeam(*team) ? kPlayerColour : eng::Color::White());

@@ -61,8 +61,8 @@ TEST_F(HubTest, ANewChampionshipShowsTheFirstRoundsPairings) {
                              &hub.teamsGroups.group3Teams, &hub.teamsGroups.group4Teams}) {
         for (const auto& row : *rows) {
             const bool player = row->GetText() == team_;
-            EXPECT_EQ(row->GetColor(), player ? TeamsChampionshipsUI::kPlayerColour
-                                              : eng::Color::White());
+            EXPECT_EQ(row->GetColor(),
+                      player ? TeamsChampionshipsUI::kPlayerColour : eng::Color::White());
             yellow += player ? 1 : 0;
         }
     }
@@ -77,6 +77,13 @@ TEST_F(HubTest, ANewChampionshipShowsTheFirstRoundsPairings) {
     EXPECT_EQ(Texts(hub.knockoutStagesUIElements.round3Teams),
               std::vector<std::string>(2, "Winner"));
     EXPECT_EQ(hub.knockoutStagesUIElements.winningTeam[0]->GetText(), "Winner");
+
+    hub.ShowSaveData();
+    for (const std::string& line : std::vector<std::string>{
+             "SAVED DATA IS AS FOLLOWS:", "Is DEMO DERBY: False",
+             "Championship Vehicle: " + TeamCarName(team_, 2), "Championship Team: " + team_,
+             "Players Team: " + team_, "CHECK THAT SAVED: ", "END OF SAVED DATA SHOW"})
+        EXPECT_TRUE(LogContains(line)) << line;
     for (const auto& entry : eng::Log::Captured())
         EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
 }
@@ -102,8 +109,8 @@ TEST_F(HubTest, BackFromTheSecondGroupRaceTheResultsShowAndNextSaves) {
     EXPECT_EQ(player->totalTeamsPoints, 270);
 
     const auto groups = manager.Groups();
-    const std::array clones{&hub->teamsGroup1Clone, &hub->teamsGroup2Clone,
-                            &hub->teamsGroup3Clone, &hub->teamsGroup4Clone};
+    const std::array clones{&hub->teamsGroup1Clone, &hub->teamsGroup2Clone, &hub->teamsGroup3Clone,
+                            &hub->teamsGroup4Clone};
     const std::array tables{&hub->teamsGroups.group1Teams, &hub->teamsGroups.group2Teams,
                             &hub->teamsGroups.group3Teams, &hub->teamsGroups.group4Teams};
     const std::array pairings{&hub->teamsMatchups.matchupGroup1, &hub->teamsMatchups.matchupGroup2,
@@ -182,10 +189,10 @@ TEST_F(HubTest, EachEndingShowsItsPanelAndLeavesItsSaveAndPrize) {
         }
         const bool title = ending.knockoutWins == 3;
         const bool lostFinal = ending.knockoutWins == 2;
-        EXPECT_EQ(hub->ChampionshipEnding(),
-                  title              ? TeamsChampionshipsUI::Ending::Title
-                  : ending.qualifies ? TeamsChampionshipsUI::Ending::KnockedOut
-                                     : TeamsChampionshipsUI::Ending::NotQualified);
+        EXPECT_EQ(hub->ChampionshipEnding(), title ? TeamsChampionshipsUI::Ending::Title
+                                             : ending.qualifies
+                                                 ? TeamsChampionshipsUI::Ending::KnockedOut
+                                                 : TeamsChampionshipsUI::Ending::NotQualified);
         for (const auto* control :
              {&hub->next, &hub->startRoundRobinRaceButton, &hub->startKnockoutRaceButton,
               &hub->coinFlipPanel, &hub->exitButton})
@@ -299,7 +306,8 @@ TEST_F(HubTest, AContinueStartsAtTheSavedRound) {
         EXPECT_EQ(loaded, totals) << "the saved totals, nothing simulated again";
         EXPECT_EQ(hub->state,
                   knockout ? HubState::knockoutTournament : HubState::roundRobinMatchups);
-        EXPECT_TRUE(Shown(knockout ? hub->startKnockoutRaceButton : hub->startRoundRobinRaceButton));
+        EXPECT_TRUE(
+            Shown(knockout ? hub->startKnockoutRaceButton : hub->startRoundRobinRaceButton));
         EXPECT_FALSE(eng::SaveData::Exists(Key::kFirstTimeContinue));
         if (knockout) {
             EXPECT_EQ(hub->knockoutStagesUIElements.round1Teams[0]->GetText(),
@@ -380,7 +388,8 @@ TEST_F(HubTest, TheCameraGlidesAndTurnsByTheRunningTime) {
 
     RunUntil([] { return eng::Time::GameTime() >= 10; }, 20 * kSecond);
     EXPECT_LT((camera.Position() - marker).Magnitude(), 0.01f);
-    const eng::Vec3 look = (hub.chalkboard2TargetPosition->Position() - camera.Position()).Normalized();
+    const eng::Vec3 look =
+        (hub.chalkboard2TargetPosition->Position() - camera.Position()).Normalized();
     EXPECT_GT(eng::Vec3::Dot(camera.Forward(), look), 0.99999f) << "it faces the board";
 }
 
@@ -396,10 +405,9 @@ TEST_F(HubTest, DoublePressesActOnce) {
     ASSERT_EQ(hub.state, HubState::CoinFlip);
     hub.ChooseHeads();
     hub.ChooseTails();
-    const auto tosses = std::count_if(eng::Log::Captured().begin(), eng::Log::Captured().end(),
-                                      [](const auto& e) {
-                                          return e.text == "HEADS!" || e.text == "TAILS!";
-                                      });
+    const auto tosses =
+        std::count_if(eng::Log::Captured().begin(), eng::Log::Captured().end(),
+                      [](const auto& e) { return e.text == "HEADS!" || e.text == "TAILS!"; });
     EXPECT_EQ(tosses, 1);
     EXPECT_TRUE(hub.coin->playerChoseHeads);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("PlayerPole"), hub.coin->isHeads ? 1 : 0);

@@ -133,8 +133,9 @@ TEST_F(WinnersCircleTest, BackToTheMenuEndsTheChampionshipOnce) {
         EXPECT_FALSE(eng::SaveData::Exists(key)) << key;
     EXPECT_EQ(eng::SaveData::Load<float>(Key::kNumberTeamsChampsWins), 4.0f);
     EXPECT_TRUE(LogContains("DELETED CHAMPIONSHIPTEAM 1"));
-    const auto loads = std::count_if(eng::Log::Captured().begin(), eng::Log::Captured().end(),
-                                     [](const auto& e) { return e.text == "Loading scene 'MainMenu25'"; });
+    const auto loads =
+        std::count_if(eng::Log::Captured().begin(), eng::Log::Captured().end(),
+                      [](const auto& e) { return e.text == "Loading scene 'MainMenu25'"; });
     EXPECT_EQ(loads, 1);
     ASSERT_TRUE(InScene("MainMenu25"));
     EXPECT_EQ(TeamsChampionshipManager::Current(), nullptr);
