@@ -11,9 +11,9 @@ namespace content {
 class FireworksShow : public eng::Component {
 public:
     float interval = 0.7f;
-    eng::Vec3 spread{24, 5, 6};
-    int sparks = 48;
-    float burstSpeed = 7;
+    eng::Vec3 spread{40, 8, 6};
+    int sparks = 60;
+    float burstSpeed = 6;
 
     void Update() override;
 

@@ -251,7 +251,9 @@ eng::Transform& Modal(eng::Transform& canvas, const char* name, eng::Handle<eng:
     eng::Entity& veil = ui::Fill(canvas, name);
     veil.AddComponent<eng::Image>().SetColor(look::kBackdrop);
     panel = &veil;
-    eng::Transform& card = Card(veil.GetTransform(), "Card", kCentre, {0, 0}, {700, 300});
+    eng::Transform& card =
+        ui::Panel(veil.GetTransform(), "Card", kCentre, {0, 0}, {700, 300}, look::kPanel)
+            .GetTransform();
     ui::Label(card, "Title", kTop, {0, -26}, {660, 56}, title, 40, look::kAccent);
     ui::Label(card, "Text", kTop, {0, -96}, {640, 90}, text, 24, look::kText,
               eng::TextAnchor::UpperCenter);

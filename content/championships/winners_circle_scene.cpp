@@ -40,7 +40,7 @@ constexpr int kSpots = 4;
 constexpr float kSpotSpacing = 5.2f;
 constexpr float kStageHeight = 0.5f;
 // The cars face the camera, turned a little to show a side.
-constexpr float kCarYaw = 160;
+constexpr float kCarYaw = 168;
 constexpr Vec3 kVenueAt{0, 0, 26};
 
 struct VenueLook {
@@ -85,7 +85,6 @@ void BuildPodium(WinnersCircle& ceremony, eng::Transform& root) {
     PrimitivePart(stage, "Front", PrimitiveType::Box, {0, kStageHeight / 2, -3.52f},
                   {kSpots * kSpotSpacing + 2, 0.12f, 0.04f},
                   SharedGlowMaterial("PodiumEdge", kGold));
-    Sign(stage, "Banner", {0, 5.2f, 3.8f}, "CHAMPIONS", 1.4f, kGold);
     for (int j = 0; j < kSpots; ++j) {
         const float x = (static_cast<float>(j) - (kSpots - 1) / 2.0f) * kSpotSpacing;
         PrimitivePart(stage, fmt::format("Spot{}", j), PrimitiveType::Box,
@@ -104,11 +103,16 @@ void BuildVenues(WinnersCircle& ceremony, eng::Transform& root) {
     for (const VenueLook& look : kVenues) {
         eng::Transform& venue = Marker(root, look.name, kVenueAt);
         const auto stand = SharedMaterial(fmt::format("Stand{}", look.name), look.stand, 0.3f);
-        PrimitivePart(venue, "Grandstand", PrimitiveType::Box, {0, 3, 4}, {46, 6, 6}, stand);
-        PrimitivePart(venue, "Roof", PrimitiveType::Box, {0, 7.2f, 4}, {48, 0.3f, 8},
+        // Three tiers of seats stepping back, under a roof.
+        for (int tier = 0; tier < 3; ++tier) {
+            const float t = static_cast<float>(tier);
+            PrimitivePart(venue, "Tier", PrimitiveType::Box, {0, 1 + 1.6f * t, 2 + 2.2f * t},
+                          {46, 2 + 3.2f * t, 2.2f}, stand);
+        }
+        PrimitivePart(venue, "Roof", PrimitiveType::Box, {0, 8.6f, 4}, {48, 0.3f, 8},
                       SharedMaterial("StandRoof", {0.8f, 0.8f, 0.82f, 1}, 0.5f));
-        Sign(venue, "Name", kVenueAt + Vec3{0, 9.2f, 0.5f}, fmt::format("{} SPEEDWAY", look.name),
-             1.6f, look::kText);
+        Sign(venue, "Name", kVenueAt + Vec3{0, 10.4f, 0.5f}, fmt::format("{} SPEEDWAY", look.name),
+             2.2f, look::kText);
         for (const float x : {-26.0f, 26.0f}) {
             PrimitivePart(venue, "Pole", PrimitiveType::Cylinder, {x, 7, 0}, {0.4f, 7, 0.4f},
                           SharedMaterial("LightPole", {0.5f, 0.5f, 0.55f, 1}, 0.6f));
@@ -149,13 +153,13 @@ void BuildTeams(WinnersCircle& ceremony, eng::Transform& root) {
 
 void BuildFireworks(eng::Transform& root) {
     eng::Entity& sky = eng::Entity::Create("FireworksDisplay", root);
-    sky.GetTransform().SetPosition({0, 18, 30});
+    sky.GetTransform().SetPosition({0, 15, 36});
     eng::ParticleSystem::Settings settings;
     settings.looping = false;
     settings.playOnAwake = false;
     settings.rateOverTime = 0;
-    settings.startLifetime = 1.6f;
-    settings.startSize = 0.35f;
+    settings.startLifetime = 2.2f;
+    settings.startSize = 0.7f;
     settings.gravityModifier = 0.25f;
     settings.maxParticles = 1500;
     sky.AddComponent<eng::ParticleSystem>(settings);
@@ -163,8 +167,8 @@ void BuildFireworks(eng::Transform& root) {
 }
 
 void BuildCamera(WinnersCircle& ceremony, eng::Transform& root) {
-    ceremony.mainMenuCameraTarget = &Marker(root, "CameraTarget", {0, 1.4f, 0});
-    ceremony.mainMenuCameraPosition = &Marker(root, "CameraPosition", {-3, 4.2f, -14});
+    ceremony.mainMenuCameraTarget = &Marker(root, "CameraTarget", {0, 2.6f, 4});
+    ceremony.mainMenuCameraPosition = &Marker(root, "CameraPosition", {0, 4.6f, -15.5f});
     eng::Camera& camera = SceneCamera(root, {0.02f, 0.03f, 0.08f, 1}, 300);
     // From high over the track down to the podium.
     camera.GetTransform().SetPosition({10, 14, -34});

@@ -33,7 +33,8 @@ eng::Transform& Overlay(eng::Transform& canvas, const char* name) {
 void BuildPrompt(MainMenu& menu, eng::Transform& canvas) {
     eng::Transform& overlay = Overlay(canvas, "PromptPanel");
     menu.promptPanel = &overlay.GetEntity();
-    eng::Transform& card = Card(overlay, "Card", kCentre, {0, 0}, {640, 300});
+    eng::Transform& card =
+        ui::Panel(overlay, "Card", kCentre, {0, 0}, {640, 300}, look::kPanel).GetTransform();
     menu.promptTitle = &ui::Label(card, "Title", kTop, {0, -24}, {600, 50}, "", 34, look::kAccent);
     menu.promptText = &ui::Label(card, "Text", kTop, {0, -84}, {580, 110}, "", 24, look::kText);
     menu.promptText->SetAlignment(eng::TextAnchor::UpperCenter);
@@ -46,7 +47,8 @@ void BuildPrompt(MainMenu& menu, eng::Transform& canvas) {
 void BuildWinnings(MainMenu& menu, eng::Transform& canvas) {
     eng::Transform& overlay = Overlay(canvas, "WinningPanel");
     menu.winningPanel = &overlay.GetEntity();
-    eng::Transform& card = Card(overlay, "Card", kCentre, {0, 0}, {720, 330});
+    eng::Transform& card =
+        ui::Panel(overlay, "Card", kCentre, {0, 0}, {720, 330}, look::kPanel).GetTransform();
     ui::Label(card, "Title", kTop, {0, -24}, {680, 54}, "CHAMPIONSHIP WINNINGS", 36, look::kAccent);
     menu.winningCredits =
         &ui::Label(card, "Credits", kTop, {0, -100}, {680, 50}, "", 32, look::kText);

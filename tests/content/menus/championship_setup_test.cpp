@@ -13,6 +13,7 @@
 #include "engine/storage/save_data.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/text.h"
 #include "game/championships/championship_keys.h"
 #include "game/championships/teams_championship_manager.h"
 #include "game/menus/main_menu.h"
@@ -69,7 +70,8 @@ protected:
         auto& manager = eng::Entity::Create(TeamsChampionshipManager::kCarrierName)
                             .AddComponent<TeamsChampionshipManager>();
         manager.teamschampionshipData =
-            (derby ? Menu().derbyChampionshipsData : Menu().championshipsData)[static_cast<size_t>(index)];
+            (derby ? Menu().derbyChampionshipsData
+                   : Menu().championshipsData)[static_cast<size_t>(index)];
         manager.isDerbyChamps = derby;
         RunFrames(1);
         manager.roundsComplete = 1;
@@ -99,9 +101,8 @@ TEST_F(ChampionshipSetupTest, ASavedChampionshipOpensTheContinueScreen) {
     EXPECT_EQ(Menu().state, State::ChooseChampsClass);
     for (const std::string_view key : Key::kNewChampionshipDeletes)
         EXPECT_FALSE(eng::SaveData::Exists(key)) << key;
-    for (const std::string_view key :
-         {Key::kTeam, Key::kVehicle, Key::kIndex, Key::kWonName, Key::kNumberTeamsChampsWins,
-          std::string_view("Currency")})
+    for (const std::string_view key : {Key::kTeam, Key::kVehicle, Key::kIndex, Key::kWonName,
+                                       Key::kNumberTeamsChampsWins, std::string_view("Currency")})
         EXPECT_TRUE(eng::SaveData::Exists(key)) << key;
     EXPECT_EQ(Key::kNewChampionshipDeletes.size(), 10u);
     EXPECT_TRUE(LogContains("DELETED CHAMPIONSHIPTEAM 2"));
@@ -116,10 +117,18 @@ TEST_F(ChampionshipSetupTest, ASavedChampionshipOpensTheContinueScreen) {
 TEST_F(ChampionshipSetupTest, StartingMakesOneCarrierWithTheChosenChampionship) {
     ASSERT_TRUE(Press("MainPanel/Buttons/Championship"));
     ASSERT_TRUE(Press("ChooseChampsClassPanel/Classes/Superstock"));
+    ASSERT_TRUE(Press("ChampionshipTeamSelectPanel/Bar/Next"));
+    const eng::Entity* name = eng::Entity::Find("MenuCanvas");
+    const eng::Transform* label = name->GetTransform().Find("ChampionshipTeamSelectPanel/Bar/Name");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetEntity().GetComponent<eng::Text>()->GetText(),
+              Menu().menuTeams[10].teamData->Name())
+        << "the team's name beside its logo";
     ASSERT_TRUE(Press("ChampionshipTeamSelectPanel/Bar/Select"));
     ASSERT_TRUE(Press("ChampionshipVehicleSelectPanel/Bar/Choose"));
     ASSERT_EQ(Menu().state, State::ChampionshipSelect);
-    const std::string team = Menu().menuTeams[static_cast<size_t>(Menu().teamsIndex)].teamData->Name();
+    const std::string team =
+        Menu().menuTeams[static_cast<size_t>(Menu().teamsIndex)].teamData->Name();
     EXPECT_EQ(eng::SaveData::Load<std::string>(Key::kTeam), team);
 
     Menu().championshipIndex = 1;
@@ -143,8 +152,8 @@ TEST_F(ChampionshipSetupTest, StartingMakesOneCarrierWithTheChosenChampionship) 
     EXPECT_EQ(eng::SaveData::Load<int>(Key::kIndex, -1), 0);
     EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerVehicle"), TeamCarName(team, Menu().vehicleIndex));
     EXPECT_TRUE(loader_->IsLoading());
-    ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == "ChampionshipScreen25"; },
-                         600));
+    ASSERT_TRUE(RunUntil(
+        [] { return eng::SceneManager::ActiveSceneName() == "ChampionshipScreen25"; }, 600));
     RunFrames(1);
     manager = TeamsChampionshipManager::Current();
     ASSERT_NE(manager, nullptr);
@@ -170,8 +179,8 @@ TEST_F(ChampionshipSetupTest, ADerbyChampionshipIsContinuedAsSaved) {
     EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerTeam"), team);
     EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerVehicle"), TeamCarName(team, 1));
     EXPECT_TRUE(eng::SaveData::Load<bool>(Key::kFirstTimeContinue));
-    ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == "ChampionshipScreen25"; },
-                         600));
+    ASSERT_TRUE(RunUntil(
+        [] { return eng::SceneManager::ActiveSceneName() == "ChampionshipScreen25"; }, 600));
     RunFrames(3 * 60);
     EXPECT_EQ(TeamsChampionshipManager::Current()->roundIndex, 1);
     EXPECT_FALSE(eng::SaveData::Exists(Key::kFirstTimeContinue));
@@ -187,7 +196,8 @@ TEST_F(ChampionshipSetupTest, DamagedSavesAndAMissingLoaderAreRefused) {
         {"no team", [] { eng::SaveData::DeleteKey(Key::kTeam); }},
         {"no class", [] { eng::SaveData::DeleteKey(Key::kIsDerby); }},
         {"an index past the list", [] { eng::SaveData::Save(Key::kIndex, 15); }},
-        {"a car the game does not have", [] { eng::SaveData::Save<std::string>(Key::kVehicle, "Nope_1"); }},
+        {"a car the game does not have",
+         [] { eng::SaveData::Save<std::string>(Key::kVehicle, "Nope_1"); }},
         {"groups that cannot be read", [] { eng::SaveData::Save(Key::kTeamsGroups[2], 3); }},
         {"a team of another save", [] { eng::SaveData::Save<std::string>(Key::kTeam, "Kings"); }},
     };

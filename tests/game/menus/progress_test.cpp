@@ -55,17 +55,37 @@ TEST_F(ProgressTest, PurchasesAsATable) {
         std::vector<std::string> reports;
     };
     const std::vector<Case> cases = {
-        {"team, balance equal to the price", State::TeamSelect, 25000, false, "CONFIRM ACTION",
-         true, {"collectcollectcollect 10", "unlock 100"}},
-        {"championship team", State::ChampionshipTeamSelect, 30000, false, "CONFIRM ACTION", true,
+        {"team, balance equal to the price",
+         State::TeamSelect,
+         25000,
+         false,
+         "CONFIRM ACTION",
+         true,
+         {"collectcollectcollect 10", "unlock 100"}},
+        {"championship team",
+         State::ChampionshipTeamSelect,
+         30000,
+         false,
+         "CONFIRM ACTION",
+         true,
          {"collectcollectcollect 10", "unlock 100"}},
         {"track", State::TrackSelect, 40000, false, "CONFIRM ACTION", true, {"unlock 100"}},
-        {"championship", State::ChampionshipSelect, 60000, false, "CONFIRM ACTION", true,
+        {"championship",
+         State::ChampionshipSelect,
+         60000,
+         false,
+         "CONFIRM ACTION",
+         true,
          {"unlock 100"}},
         {"team, one short", State::TeamSelect, 24999, false, "NOT ENOUGH CREDITS", false, {}},
         {"derby championship", State::ChampionshipDerbySelect, 999999, false, "", false, {}},
-        {"screen changed under the prompt", State::TrackSelect, 40000, true, "CONFIRM ACTION",
-         false, {}},
+        {"screen changed under the prompt",
+         State::TrackSelect,
+         40000,
+         true,
+         "CONFIRM ACTION",
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +118,7 @@ TEST_F(ProgressTest, PurchasesAsATable) {
                                                                  : 25000;
         EXPECT_EQ(PlayerInfo::currency, c.bought ? c.balance - price : c.balance);
         const bool team = c.state == State::TeamSelect || c.state == State::ChampionshipTeamSelect;
-        const std::string key = team ? "SS9"
+        const std::string key = team                            ? "SS9"
                                 : c.state == State::TrackSelect ? "TrackB Raceway"
                                                                 : "Cup1";
         EXPECT_EQ(eng::SaveData::Load<int>(key, 0), c.bought ? 1 : 0);
@@ -158,8 +178,9 @@ TEST_F(ProgressTest, APurchaseThatCannotBeWrittenIsTold) {
 // championship, stores the trophy and clears the prize, all in one write.
 TEST_F(ProgressTest, WinningsArePaidOnceWithTheirUnlockAndTrophy) {
     PlayerInfo::SetChampionshipReward(25000, "Derby Cup2", true, true);
-    PlayerInfo::SetChampionshipTrophyIndex(1);
+    PlayerInfo::SetChampionshipTrophyIndex(3);
     MainMenu& menu = BuildMenu();
+    AddChampionship(menu, "Cup3", false);
     menu.derbyChampionshipsData[2]->unlocked = false;
     RunFrames(1);
     EXPECT_TRUE(menu.winningPanel->ActiveSelf());
@@ -172,10 +193,11 @@ TEST_F(ProgressTest, WinningsArePaidOnceWithTheirUnlockAndTrophy) {
     EXPECT_EQ(eng::SaveData::Load<int>("Currency"), 125000);
     EXPECT_TRUE(menu.derbyChampionshipsData[2]->unlocked) << "a derby title unlocks a derby one";
     EXPECT_EQ(eng::SaveData::Load<int>("Derby Cup2", 0), 1);
-    EXPECT_TRUE(menu.derbyChampionshipsData[1]->trophyWon);
-    EXPECT_EQ(eng::SaveData::Load<int>("DerbyTrophy1", 0), 1);
-    EXPECT_TRUE(menu.derbyTrophies[1]->ActiveSelf());
+    EXPECT_TRUE(menu.derbyChampionshipsData[3]->trophyWon);
+    EXPECT_EQ(eng::SaveData::Load<int>("DerbyTrophy3", 0), 1);
+    EXPECT_TRUE(menu.derbyTrophies[3]->ActiveSelf());
     EXPECT_FALSE(menu.derbyTrophies[0]->ActiveSelf());
+    EXPECT_FALSE(menu.NZSuperstockTrophies[3]->ActiveSelf()) << "the derby cabinet's";
     EXPECT_FALSE(PlayerInfo::HasPendingRewards());
     EXPECT_FALSE(eng::SaveData::Exists(PlayerInfo::kPendingRewardKey));
 }
