@@ -1,10 +1,10 @@
 #include "content/menus/menu_data.h"
 
-#include <fstream>
-
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "content/data/data_file.h"
+#include "content/data/field_reader.h"
 #include "content/race/team_assets.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -81,11 +81,19 @@ const json& List(const json& file, const char* key) {
         eng::Log::Error(fmt::format("Menu file has no '{}' list", key));
         return kEmpty;
     }
-    if (!file[key].is_array()) {
+    const json& list = file[key];
+    if (!list.is_array()) {
         eng::Log::Error(fmt::format("Menu file: '{}' is not a list", key));
         return kEmpty;
     }
-    return file[key];
+    // A menu shows every entry and tracks load their files: an absurd list is refused whole.
+    if (list.size() > FieldReader::kMaxListEntries) {
+        eng::Log::Error(
+            fmt::format("Menu file: '{}' lists {} entries, more than {}; it is left out", key,
+                        list.size(), FieldReader::kMaxListEntries));
+        return kEmpty;
+    }
+    return list;
 }
 
 std::vector<MenuTeamEntry> ReadTeams(const json& file, const char* key, std::string_view folder) {
@@ -160,15 +168,12 @@ std::vector<eng::Handle<Vrek::TeamsChampionshipData>> ReadChampionships(const js
 }  // namespace
 
 std::optional<MenuData> LoadMenuData(std::string_view resource) {
-    const auto path = eng::Assets::ResourcePath(resource);
-    std::ifstream in(path);
-    if (path.empty() || !in) {
-        eng::Log::Error(fmt::format("Menu file '{}' cannot be read", resource));
-        return std::nullopt;
-    }
-    const json file = json::parse(in, nullptr, false);
-    if (file.is_discarded() || !file.is_object()) {
-        eng::Log::Error(fmt::format("Menu file '{}' is not a JSON object", resource));
+    constexpr std::string_view kWhat = "Menu file";
+    const std::optional<json> read = ReadDataJson(resource, kWhat);
+    if (!read) return std::nullopt;
+    const json& file = *read;
+    if (!file.is_object()) {
+        ReportDataProblem(kWhat, resource, "it is not a JSON object");
         return std::nullopt;
     }
     MenuData data;

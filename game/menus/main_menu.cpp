@@ -290,6 +290,8 @@ void MainMenu::StepIndex(int& index, size_t count, int step) {
 }
 
 void MainMenu::ReportIndex(std::string_view listName, int index, size_t size) {
+    // An empty list was reported when the menu file failed to give it.
+    if (size == 0) return;
     const std::string key = fmt::format("{}[{}]", listName, index);
     if (!reportedIndexes_.insert(key).second) return;
     eng::Log::Error(fmt::format("Main menu: {} is outside {}, which holds {}; that step is skipped",
