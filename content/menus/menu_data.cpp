@@ -99,6 +99,13 @@ const json& List(const json& file, const char* key) {
 std::vector<MenuTeamEntry> ReadTeams(const json& file, const char* key, std::string_view folder) {
     std::vector<MenuTeamEntry> teams;
     const json& list = List(file, key);
+    // Without a team of the class (the teams or cars file failed, and said so) no entry can be
+    // offered; one line says so instead of one per entry.
+    if (!list.empty() && eng::Assets::PathsUnder(folder).empty()) {
+        eng::Log::Warning(
+            fmt::format("Menu file: no team of '{}' is registered; the list is left empty", key));
+        return teams;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         EntryReader entry(list[i], key, i);
         const std::string name = entry.String("team");

@@ -216,6 +216,14 @@ std::vector<std::string> RegisterRaceContent() {
     RegisterRacerNames();
     RegisterMarkerTemplates();
     const RegisteredTeams teams = RegisterTeams();
+    // A track scene races both teams of its own field: without them it would count down an
+    // empty grid, so it is not offered at all, as a track whose file is broken.
+    if (teams.superstock.size() < 2) {
+        eng::Log::Warning(fmt::format(
+            "No race scene is registered: a race needs two superstock teams and there are {}",
+            teams.superstock.size()));
+        return {};
+    }
     return RegisterTrackScenes({"tracks/oval.json", "tracks/speedway.json"}, teams);
 }
 

@@ -109,9 +109,9 @@ TEST_F(DamagedMenuFileTest, EachIsOneErrorAndTheGameStartsToItsMenu) {
          write(ShippedMenuWith("derbyTeams", ListOf(R"({"team":"Mustangs"})", 1000))),
          "'derbyTeams' lists 1000 entries", true},
         {"five hundred tracks",
-         write(ShippedMenuWith("tracks",
-                               ListOf(R"({"name":"Oval","scene":"Oval","trackFile":"tracks/oval.json"})",
-                                      500))),
+         write(ShippedMenuWith(
+             "tracks",
+             ListOf(R"({"name":"Oval","scene":"Oval","trackFile":"tracks/oval.json"})", 500))),
          "'tracks' lists 500 entries", true},
     };
     for (const Case& c : cases) {
@@ -125,9 +125,9 @@ TEST_F(DamagedMenuFileTest, EachIsOneErrorAndTheGameStartsToItsMenu) {
         ASSERT_NE(MainMenu::instance.Get(), nullptr);
         EXPECT_EQ(MainMenu::instance->menuTeams.size(), c.keepsTeams ? 16u : 0u);
         // A player goes on to pick a race from what is there (an empty class refuses, and says so).
-        for (const char* button : {"MainPanel/Buttons/QuickRace",
-                                   "ChooseQuickClassPanel/Classes/Superstock",
-                                   "TrackSelectPanel/Track/Next", "TrackSelectPanel/Track/Select"}) {
+        for (const char* button :
+             {"MainPanel/Buttons/QuickRace", "ChooseQuickClassPanel/Classes/Superstock",
+              "TrackSelectPanel/Track/Next", "TrackSelectPanel/Track/Select"}) {
             EXPECT_TRUE(eng::testing::Click(std::string("MenuCanvas/") + button)) << button;
             RunFrames(10);
         }
