@@ -41,9 +41,7 @@ protected:
     void SetUp() override {
         TempDataRootTest::SetUp();
         PlayerInfo::ResetState();
-        for (const char* folder : {"cars", "names", "sounds", "teams", "tracks"})
-            fs::create_directory_symlink(ShippedDataRoot() / folder, DataDir().Path() / folder);
-        fs::create_directory(DataDir().Path() / "menus");
+        UseShippedDataExcept("menus");
     }
 
     fs::path MenuFile() const { return DataDir().Path() / kMenuFile; }

@@ -24,9 +24,7 @@ protected:
     void SetUp() override {
         TempDataRootTest::SetUp();
         PlayerInfo::ResetState();
-        for (const char* folder : {"menus", "names", "sounds", "teams", "tracks"})
-            fs::create_directory_symlink(ShippedDataRoot() / folder, DataDir().Path() / folder);
-        fs::create_directory(DataDir().Path() / "cars");
+        UseShippedDataExcept("cars");
     }
 };
 
@@ -60,8 +58,8 @@ TEST_F(BrokenCarsFileTest, IsOneErrorAndNoRaceSceneIsOffered) {
 
         eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
         eng::SceneManager::LoadScene(0);
-        EXPECT_TRUE(RunUntil(
-            [] { return eng::SceneManager::ActiveSceneName() == "MainMenu25"; }, 20 * 60));
+        EXPECT_TRUE(
+            RunUntil([] { return eng::SceneManager::ActiveSceneName() == "MainMenu25"; }, 20 * 60));
         EXPECT_EQ(eng::Log::Count(eng::LogLevel::Error), 1);
     }
 }
