@@ -11,6 +11,7 @@
 #include "engine/storage/save_data.h"
 #include "game/common/pref_keys.h"
 #include "game/common/race_keys.h"
+#include "game/common/stored_counter.h"
 #include "game/menus/menu_keys.h"
 #include "game/shell/player_info.h"
 #include "game/shell/zekro_game_services.h"
@@ -64,7 +65,7 @@ void MainMenu::CopyPlayerName() {
 
 // What the menu keeps in the stores: the teams bought, the balance and the team last chosen.
 void MainMenu::LoadMenuData() {
-    numberTeamsUnlocked = eng::SaveData::Load<float>(MenuKeys::kNumberTeamsUnlocked, 0.0f);
+    numberTeamsUnlocked = game::LoadStoredCounter(MenuKeys::kNumberTeamsUnlocked);
     if (eng::SaveData::Exists(PlayerInfo::kCurrencyKey))
         PlayerInfo::currency = eng::SaveData::Load<int>(PlayerInfo::kCurrencyKey);
     else
