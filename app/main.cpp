@@ -18,6 +18,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/local_game_services.h"
+#include "engine/storage/pending_writes.h"
 
 namespace {
 
@@ -126,10 +127,13 @@ int main(int argc, char** argv) {
     if (!loaded) return 1;
 
     const int ran = options.headless ? RunHeadless(options) : RunWindowed(options, *keys);
+    // A change kept in memory after a failed write gets its last chance (the disk may have room
+    // again); one that still cannot be written is an error, and so is the exit.
+    const bool saved = eng::PendingWrites::FlushAtExit();
     // The scenes go while the engine's schedulers still exist, not among the static destructors.
     eng::Engine::Reset();
     SDL_Quit();
-    if (ran < 0) return 1;
+    if (ran < 0 || !saved) return 1;
     eng::Log::Info("Oval Teams Racing stopped after " + std::to_string(ran) + " frames");
     return 0;
 }

@@ -12,8 +12,8 @@ namespace game {
 float LoadStoredCounter(std::string_view key, float def) {
     const float stored = eng::SaveData::Load<float>(key, def);
     if (std::isfinite(stored)) return stored;
-    eng::Log::Warning(fmt::format("SaveData: \"{}\" holds {}, which is not a count; counting from 0",
-                                  key, stored));
+    eng::Log::Warning(fmt::format(
+        "SaveData: \"{}\" holds {}, which is not a count; counting from 0", key, stored));
     return 0;
 }
 
