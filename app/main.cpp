@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/data_dir_lock.h"
 #include "app/key_script.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/backend/headless/headless_backend.h"
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
     if (const std::string why = app::PrepareDataDir(options.dataDir); !why.empty()) {
         return Refuse("the data folder " + options.dataDir.string() + " cannot be used: " + why);
     }
+    // Held until the very end, after the last write of the stores.
+    std::string lockError;
+    const std::optional<app::DataDirLock> lock = app::DataDirLock::Take(options.dataDir, lockError);
+    if (!lock) return Refuse("the data folder " + options.dataDir.string() + " " + lockError);
     if (!options.screenshot.empty()) {
         if (const std::string why = app::CheckScreenshotPath(options.screenshot); !why.empty()) {
             return Refuse("cannot write the screenshot " + options.screenshot.string() + ": " +

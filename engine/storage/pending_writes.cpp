@@ -57,9 +57,10 @@ bool PendingWrites::FlushAtExit() {
     if (Retry()) return true;
     for (const detail::StoreFile* store : detail::StoreFile::All()) {
         if (!store->Pending()) continue;
-        Log::Error(fmt::format("{}: changes made this run could not be written before the game "
-                               "stopped and are lost: {}",
-                               store->Label(), store->LastFailure()));
+        Log::Error(
+            fmt::format("{}: changes made this run could not be written before the game "
+                        "stopped and are lost: {}",
+                        store->Label(), store->LastFailure()));
     }
     return false;
 }

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstdio>
@@ -30,6 +34,28 @@ Outcome RunGame(const std::string& args) {
     const int status = pclose(pipe);
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
+}
+
+// Starts the game in the background, headless on the real clock until it is stopped; its id.
+pid_t StartInBackground(const std::filesystem::path& dataDir) {
+    const std::string dir = dataDir.string();
+    std::vector<const char*> argv = {OVALTEAMS_EXE, "--headless", "--data-dir", dir.c_str(),
+                                     nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execv(OVALTEAMS_EXE, const_cast<char* const*>(argv.data()));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The text of `file`, or "" when there is none.
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -81,6 +107,40 @@ TEST(CommandLineTest, NewcomersCommandsSayWhatIsWrongOnceAndExitAccordingly) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "no"));
+}
+
+// One data folder, one running game: a second copy refuses before it writes anything, and the
+// lock a killed copy leaves behind is taken over by the next start.
+TEST(CommandLineTest, ASecondCopyOnTheSameDataFolderIsRefused) {
+    const eng::testing::TempDir temp;
+    const std::filesystem::path data = temp.Path() / "data";
+    const std::filesystem::path lock = data / "ovalteams.lock";
+    const std::string args = "--headless --frames 5 --data-dir '" + data.string() + "'";
+    const pid_t first = StartInBackground(data);
+    ASSERT_GT(first, 0);
+    const std::string holder = std::to_string(first) + "\n";
+    for (int i = 0; i < 400 && Slurp(lock) != holder; ++i)
+        ::usleep(50000);
+    ASSERT_EQ(Slurp(lock), holder) << "the first copy holds the folder";
+
+    const Outcome second = RunGame(args);
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_EQ(Count(second.output, "ovalteams: "), 1) << second.output;
+    EXPECT_NE(second.output.find("is in use by another copy of the game (process " +
+                                 std::to_string(first) + ")"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("Loading scene"), std::string::npos) << "refused before the game";
+
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    ASSERT_TRUE(std::filesystem::exists(lock)) << "a killed copy leaves its lock file";
+    const Outcome next = RunGame(args);
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("did not stop cleanly (process " + std::to_string(first) + ")"),
+              std::string::npos)
+        << next.output;
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "a copy that stops gives the folder up";
 }
 
 }  // namespace
