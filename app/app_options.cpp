@@ -100,9 +100,12 @@ std::string PrepareDataDir(const std::filesystem::path& dir) {
 
 std::string CheckScreenshotPath(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return "it is a folder";
-    const bool existed = std::filesystem::exists(file, ec);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    // A device would swallow the picture and a pipe would wait for a reader: only a file is one.
+    const bool existed = std::filesystem::exists(status);
+    if (existed && !std::filesystem::is_regular_file(status)) return "it is not a regular file";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
     if (!existed) std::filesystem::remove(file, ec);

@@ -27,7 +27,8 @@ const char* Usage();
 // else why not.
 std::string PrepareDataDir(const std::filesystem::path& dir);
 // Checks, before any frame is drawn, that the screenshot can be written there (without leaving a
-// file behind). Empty when it can, else why not.
+// file behind): a regular file or a new name in a folder that takes it. Empty when it can, else
+// why not.
 std::string CheckScreenshotPath(const std::filesystem::path& file);
 
 }  // namespace app

@@ -64,9 +64,10 @@ std::optional<DataDirLock> DataDirLock::Take(const std::filesystem::path& dir, s
             continue;
         }
         if (const std::string earlier = HolderOf(fd); !earlier.empty()) {
-            eng::Log::Info("Took over the data folder from a copy of the game that did not stop "
-                           "cleanly (process " +
-                           earlier + ")");
+            eng::Log::Info(
+                "Took over the data folder from a copy of the game that did not stop "
+                "cleanly (process " +
+                earlier + ")");
         }
         // For the message a second copy gives; the lock itself holds even when this cannot be
         // written (a full disk).

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,10 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the game with `args` (already quoted for the shell), offscreen and without sound.
-Outcome RunGame(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+// Runs the game with `args` (already quoted for the shell), offscreen and without sound, after
+// the shell commands `before` (limits for the game).
+Outcome RunGame(const std::string& args, const std::string& before = "") {
+    const std::string command = before + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                 std::string(OVALTEAMS_EXE) + "' " + args + " 2>&1";
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
@@ -70,11 +72,14 @@ TEST(CommandLineTest, NewcomersCommandsSayWhatIsWrongOnceAndExitAccordingly) {
     const std::string data = "--data-dir '" + (temp.Path() / "data").string() + "'";
     const std::filesystem::path file = temp.Path() / "a-file";
     std::ofstream(file) << "not a folder";
+    const std::filesystem::path fifo = temp.Path() / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::string args;
         int exitCode;
-        std::string says;  // on its one line of complaint, or its output
+        std::string says;         // on its one line of complaint, or its output
+        std::string before = "";  // shell commands run first
     };
     const std::vector<Case> cases = {
         {"help", "--help", 0, "usage: ovalteams"},
@@ -94,12 +99,25 @@ TEST(CommandLineTest, NewcomersCommandsSayWhatIsWrongOnceAndExitAccordingly) {
         {"screenshot onto a folder",
          data + " --scene Oval --frames 3 --screenshot '" + temp.Path().string() + "'", 1,
          "it is a folder"},
+        {"screenshot into a device", data + " --scene Oval --frames 3 --screenshot /dev/full", 1,
+         "it is not a regular file"},
+        {"screenshot into a pipe, which no one reads",
+         data + " --scene Oval --frames 3 --screenshot '" + fifo.string() + "'", 1,
+         "it is not a regular file"},
+        // The disk takes the first few kilobytes only (a file size limit stands in for a full
+        // disk; its signal is ignored, so the write itself fails).
+        {"screenshot on a disk that fills",
+         data + " --scene Oval --frames 3 --screenshot '" + (temp.Path() / "shot.png").string() +
+             "'",
+         1, "Cannot write the screenshot", "trap '' XFSZ; ulimit -f 16; "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome out = RunGame(c.args);
+        const Outcome out = RunGame(c.args, c.before);
         EXPECT_EQ(out.exitCode, c.exitCode) << out.output;
         EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
+        EXPECT_EQ(out.output.find("Screenshot written"), std::string::npos) << out.output;
+        if (!c.before.empty()) continue;  // refused once the frames are drawn, not before
         if (c.exitCode == 1) {
             EXPECT_EQ(Count(out.output, "ovalteams: "), 1) << "one clear line: " << out.output;
             EXPECT_EQ(out.output.find("OpenGL"), std::string::npos)
