@@ -66,7 +66,7 @@ int RunWindowed(const app::AppOptions& options, const app::KeyScript& keys) {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     const auto backend = eng::SdlBackend::Create();
-    if (!backend) return NoDisplay();
+    if (!backend) return -1;  // the window, its GL or its fonts said what is wrong
     if (!options.screenshot.empty()) return TakeScreenshot(*backend, options, keys);
     return backend->Run(options.frames >= 0 ? options.frames : 1 << 30);
 }
