@@ -110,6 +110,10 @@ TEST(CommandLineTest, NewcomersCommandsSayWhatIsWrongOnceAndExitAccordingly) {
          data + " --scene Oval --frames 3 --screenshot '" + (temp.Path() / "shot.png").string() +
              "'",
          1, "Cannot write the screenshot", "trap '' XFSZ; ulimit -f 16; "},
+        // Not a byte can be saved: what the menu saves at its start is still unwritten at exit.
+        {"a disk that takes nothing", data + " --headless --frames 400", 1,
+         "changes made this run could not be written before the game stopped",
+         "trap '' XFSZ; ulimit -f 0; "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
