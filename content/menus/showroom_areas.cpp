@@ -232,7 +232,7 @@ void BuildWorkshop(MainMenu& menu, const MenuData& data, eng::Transform& hall) {
     std::tie(menu.rearViewOptionsCameraPosition, menu.rearViewOptionsCameraTarget) =
         camera("RearViewCamera", kWorkshop + Vec3{0, 1.2f, 1.6f}, {0.8f, 1.6f, 6.5f});
     std::tie(menu.audioOptionsCameraPosition, menu.audioOptionsCameraTarget) =
-        camera("AudioCamera", speakers + Vec3{0, 1.4f, 0}, {1.2f, 0.6f, -5.5f});
+        camera("AudioCamera", speakers + Vec3{1.0f, 1.3f, 0}, {0.8f, 0.6f, -6.2f});
     std::tie(menu.qualityOptionsCameraPosition, menu.qualityOptionsCameraTarget) =
         camera("QualityCamera", screen, {-1.4f, 0.4f, -6.5f});
     std::tie(menu.resolutionOptionsCameraPosition, menu.resolutionOptionsCameraTarget) =

@@ -57,10 +57,13 @@ eng::Text& Adjuster(MenuManager& menu, eng::Transform& parent, std::string name,
         ui::Place(parent, std::move(name), menu::kTopLeft, {20, y}, {430, 52}).GetTransform();
     menu::Caption(row, "Caption", {0, 0.5f}, {0, 0}, {170, 40}, caption, 18)
         .SetAlignment(eng::TextAnchor::MiddleLeft);
-    menu::Arrow(row, "Less", {0, 0.5f}, {180, 0}, false, CallWith(menu, adjust, -1));
-    eng::Text& value = ui::Label(row, "Value", {0, 0.5f}, {252, 0}, {110, 44}, "", 22, look::kText);
-    menu::Arrow(row, "More", {0, 0.5f}, {366, 0}, true, CallWith(menu, adjust, 1));
-    return value;
+    for (const bool more : {false, true}) {
+        eng::Button& arrow =
+            menu::Arrow(row, more ? "More" : "Less", {0, 0.5f}, {more ? 372.0f : 180.0f, 0}, more,
+                        CallWith(menu, adjust, more ? 1 : -1));
+        arrow.GetEntity().GetComponent<eng::RectTransform>()->SetSizeDelta({52, 44});
+    }
+    return ui::Label(row, "Value", {0, 0.5f}, {240, 0}, {124, 44}, "", 22, look::kText);
 }
 
 eng::Text& Readout(eng::Transform& parent, std::string name, eng::Vec2 position,
@@ -137,8 +140,10 @@ eng::Handle<eng::Entity> EntityOf(const eng::Button& button) {
 // The title, the credits, the settings button, the arrows, the price tag with its lock and the
 // cart, shared by the screens that show them.
 void BuildShared(MenuManager& menu, eng::Transform& canvas) {
-    menu.menuState = &ui::Label(canvas, "Title", kTopLeft, {44, -30}, {620, 60}, "", 38,
+    // The screens with a title write it here; what it is built with is cleared before it shows.
+    menu.menuState = &ui::Label(canvas, "Title", kTopLeft, {44, -30}, {620, 60}, "KIT GARAGE", 38,
                                 look::kText, eng::TextAnchor::MiddleLeft);
+    menu.menuState->GetEntity().AddComponent<Vrek::TextAlpha>();
     eng::Transform& credits = menu::Card(canvas, "Credits", {1, 1}, {-24, -20}, {250, 70});
     menu::Caption(credits, "Caption", {0, 1}, {14, -4}, {220, 24}, "CREDITS", 16)
         .SetAlignment(eng::TextAnchor::MiddleLeft);
@@ -316,9 +321,7 @@ void BuildPrompt(MenuManager& menu, eng::Transform& canvas) {
     menu.promptPanel = &shade;
     eng::Transform& card = menu::Card(shade.GetTransform(), "Card", kCentre, {0, 0}, {620, 280});
     menu.promptTitle = &ui::Label(card, "Title", kTop, {0, -20}, {580, 50}, "", 32, look::kAccent);
-    eng::Text& text = ui::Label(card, "Text", kTop, {0, -80}, {580, 90}, "", 24, look::kText);
-    text.GetEntity().AddComponent<Vrek::TextAlpha>();
-    menu.promptText = &text;
+    menu.promptText = &ui::Label(card, "Text", kTop, {0, -80}, {580, 90}, "", 24, look::kText);
     menu.accept = &menu::Button(
         card, "Accept", kBottom, {-120, 24}, {200, 60}, "OK", [] {}, true);
     menu.cancel = &menu::Button(card, "Cancel", kBottom, {120, 24}, {200, 60}, "CANCEL", [] {});

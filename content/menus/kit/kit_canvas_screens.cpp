@@ -51,7 +51,7 @@ eng::Image& YourCar(eng::Transform& screen) {
 void BuildTrackScreen(MenuManager& menu, eng::Transform& canvas) {
     eng::Transform& screen = menu::Screen(canvas, "TrackSelectPanel");
     menu.trackSelectPanel = &screen.GetEntity();
-    eng::Transform& card = menu::Card(screen, "Track", {0, 0.5f}, {24, 30}, {470, 500});
+    eng::Transform& card = menu::Card(screen, "Track", {0, 0.5f}, {24, 0}, {470, 470});
     menu.trackImage = &menu::Picture(card, "Picture", kTopLeft, {20, -16}, {192, 96});
     menu.trackName = &ui::Label(card, "Name", kTopLeft, {226, -16}, {230, 44}, "", 28, look::kText,
                                 eng::TextAnchor::MiddleLeft);
@@ -60,15 +60,15 @@ void BuildTrackScreen(MenuManager& menu, eng::Transform& canvas) {
     menu.trackLocation = &Readout(card, "Location", {170, -124}, "LOCATION", 140);
     menu.surfaceType = &Readout(card, "Surface", {320, -124}, "SURFACE", 140);
     menu.raceType =
-        &Adjuster(menu, card, "RaceType", -190, "RACE TYPE", &MenuManager::AdjustRaceType);
-    menu.lapCount = &Adjuster(menu, card, "Laps", -246, "LAPS", &MenuManager::AdjustLaps);
+        &Adjuster(menu, card, "RaceType", -182, "RACE TYPE", &MenuManager::AdjustRaceType);
+    menu.lapCount = &Adjuster(menu, card, "Laps", -236, "LAPS", &MenuManager::AdjustLaps);
     menu.aiCount =
-        &Adjuster(menu, card, "Opponents", -302, "OPPONENTS", &MenuManager::AdjustAiCount);
+        &Adjuster(menu, card, "Opponents", -290, "OPPONENTS", &MenuManager::AdjustAiCount);
     menu.dayornighttext =
-        &Adjuster(menu, card, "DayNight", -358, "TIME OF DAY", &MenuManager::AdjustDayNight);
+        &Adjuster(menu, card, "DayNight", -344, "TIME OF DAY", &MenuManager::AdjustDayNight);
     menu.aiDifficulty =
-        &Adjuster(menu, card, "Difficulty", -414, "DIFFICULTY", &MenuManager::AdjustAiDifficulty);
-    menu::Caption(card, "DifficultyNote", kTopLeft, {20, -466}, {430, 24},
+        &Adjuster(menu, card, "Difficulty", -398, "DIFFICULTY", &MenuManager::AdjustAiDifficulty);
+    menu::Caption(card, "DifficultyNote", kTopLeft, {20, -440}, {430, 24},
                   "The race's opponents drive as the settings say", 14);
 
     menu.smallVehicleTrackUI = &YourCar(screen);
