@@ -23,7 +23,6 @@
 namespace content {
 namespace {
 
-using eng::testing::Click;
 using Vrek::MenuManager;
 
 constexpr int kCarIndex = 1;    // the second cheapest car
@@ -127,7 +126,7 @@ TEST_F(KitRaceFromMainMenuTest, ABoughtCarPaintedAndRacedAtNightComesHomeWithIts
     ASSERT_NE(Vrek::AiDriverControl::AddTo(*player), nullptr);
     RunFrames(1);
 
-    ASSERT_TRUE(Click("RaceHUD/GridPanel/StartRace"));
+    // Without a two-team context the countdown starts at once.
     ASSERT_TRUE(RunUntil([&] { return race.raceStarted; }, 15 * kSecond));
     ASSERT_TRUE(RunUntil([&] { return race.raceCompleted; }, 150 * kSecond));
     const int place = player->GetComponent<Vrek::Statistics>()->rank;

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "engine/core/entity.h"
 #include "engine/core/scene.h"
-#include "engine/core/transform.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 
@@ -30,14 +28,7 @@ protected:
 
     // Waits for a widget (of the race's screens) to be shown, then clicks it.
     bool ClickWhenShown(const std::string& path) {
-        const size_t slash = path.find('/');
-        const auto shown = [&] {
-            const eng::Entity* root = eng::Entity::Find(path.substr(0, slash));
-            const eng::Transform* widget =
-                root != nullptr ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
-            return widget != nullptr && widget->GetEntity().ActiveInHierarchy();
-        };
-        if (!RunUntil(shown, 15 * kSecond)) return false;
+        if (!RunUntil([&] { return eng::testing::IsShown(path); }, 15 * kSecond)) return false;
         return ClickAndWait(path);
     }
 
