@@ -157,14 +157,14 @@ void BuildShared(MenuManager& menu, eng::Transform& canvas) {
     menu.nextArrow = EntityOf(menu::Arrow(canvas, "Next", {0.5f, 0}, {420, 36}, true,
                                           Call(menu, &MenuManager::NextArrow)));
 
-    eng::Entity& tag = ui::Place(canvas, "PriceTag", kBottom, {0, 124}, {340, 48});
+    eng::Entity& tag = ui::Place(canvas, "PriceTag", kBottom, {60, 124}, {340, 48});
     eng::Image& lock = menu::Picture(tag.GetTransform(), "Lock", {0, 0.5f}, {0, 0}, {44, 44});
     lock.SetTexture(MenuSprite(kLockSprite));
     lock.SetColor(kLockTint);
     menu.locked = &lock.GetEntity();
     menu.itemPrice = &ui::Label(tag.GetTransform(), "Price", {0, 0.5f}, {56, 0}, {284, 48}, "", 30,
                                 look::kAccent, eng::TextAnchor::MiddleLeft);
-    eng::Transform& cart = menu::Card(canvas, "Cart", kBottom, {-220, 124}, {96, 48});
+    eng::Transform& cart = menu::Card(canvas, "Cart", kBottom, {-160, 124}, {96, 48});
     menu::Caption(cart, "Caption", kCentre, {0, 0}, {96, 48}, "CART", 18);
     menu.cart = &cart.GetEntity();
 }
