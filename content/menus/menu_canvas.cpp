@@ -3,6 +3,7 @@
 #include "content/menus/menu_canvas_parts.h"
 #include "content/menus/menu_sprites.h"
 #include "content/shell/shell_look.h"
+#include "content/ui/text_backing.h"
 #include "content/ui/widgets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -61,13 +62,16 @@ void BuildShared(MainMenu& menu, eng::Transform& canvas) {
     menu.playerCurrency = &ui::Label(credits, "Amount", {0, 0}, {14, 4}, {222, 40}, "", 30,
                                      look::kAccent, eng::TextAnchor::MiddleLeft);
 
-    eng::Entity& tag = ui::Place(canvas, "PriceTag", kBottom, {0, 206}, {320, 48});
-    eng::Image& lock = Picture(tag.GetTransform(), "Lock", {0, 0.5f}, {0, 0}, {44, 44});
+    // It stands over the showroom's centre line: a backing, shown with a price, keeps it legible.
+    eng::Transform& tag = Card(canvas, "PriceTag", kBottom, {0, 206}, {320, 48});
+    eng::Image& lock = Picture(tag, "Lock", {0, 0.5f}, {4, 0}, {44, 44});
     lock.SetTexture(MenuSprite(kLockSprite));
     lock.SetColor(kLockTint);
     menu.lockImage = &lock.GetEntity();
-    menu.itemPriceText = &ui::Label(tag.GetTransform(), "Price", {0, 0.5f}, {56, 0}, {264, 48}, "",
-                                    30, look::kAccent, eng::TextAnchor::MiddleLeft);
+    menu.itemPriceText = &ui::Label(tag, "Price", {0, 0.5f}, {56, 0}, {252, 48}, "", 30,
+                                    look::kAccent, eng::TextAnchor::MiddleCenter);
+    tag.GetEntity().GetComponent<eng::Image>()->SetEnabled(false);
+    tag.GetEntity().AddComponent<ui::TextBacking>().text = menu.itemPriceText;
 
     eng::Transform& back =
         ui::Place(canvas, "BackButton", {0, 0}, {24, 24}, {180, 60}).GetTransform();

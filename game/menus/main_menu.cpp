@@ -209,6 +209,12 @@ void MainMenu::Back() {
     const State from = state;
     state = BackFrom(from);
     if (from == State::VehicleSelect) CycleTeams();
+    // The team screen's line-up leaves the stands of both teams filled; the main screen shows
+    // the chosen team on its turntables again.
+    if (state == State::Main) {
+        CycleVehicles();
+        LoadTeamsVehicles();
+    }
     UpdateUI();
     ButtonSFX();
 }

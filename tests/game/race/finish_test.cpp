@@ -288,7 +288,7 @@ TEST_F(FinishTest, StrandedPlayerEndsHisRaceAndIsTowedWithoutTheKnockedOutPanel)
     player_->GetTransform().SetLocalEulerAngles({0, 0, 180});
     ASSERT_TRUE(RunUntil([&] { return player_->knockedOut; }, 400, kStep));
     EXPECT_TRUE(race_->raceCompleted) << "the player's race ends at once";
-    EXPECT_TRUE(player_->towed);
+    EXPECT_EQ(race_->infieldPointNumber, 1) << "towed";
     EXPECT_EQ(race_->raceWins, 0) << "a tow is no win";
     EXPECT_EQ(PlayerData::winnings, 250) << "the seventh reward";
     Step(40);
