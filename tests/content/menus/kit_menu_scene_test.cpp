@@ -11,6 +11,8 @@
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/testing/engine_test.h"
@@ -218,6 +220,21 @@ TEST_F(KitMenuSceneTest, AStoredCustomSetUpIsNotChanged) {
     MenuManager& menu = Load();
     EXPECT_EQ(menu.physicsLevel->Value(), 3);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("PhysicsLevel"), 3);
+}
+
+// The menu reads Escape itself and the canvas's navigator takes only the pad's B, so each goes
+// back one screen, not two (which from the car screen would quit the game).
+TEST_F(KitMenuSceneTest, EscapeAndThePadsBGoBackOneScreen) {
+    MenuManager& menu = Load();
+    for (const eng::Key key : {eng::Key::Escape, eng::PadButtonKey(1)}) {
+        menu.VehicleSelect();
+        eng::Input::FeedKey(key, true);
+        RunFrames(1);
+        eng::Input::FeedKey(key, false);
+        RunFrames(1);
+        EXPECT_EQ(menu.state, MenuManager::State::Main);
+        EXPECT_FALSE(eng::Application::QuitRequested());
+    }
 }
 
 class KitFileTest : public testing::TempDataRootTest {};
