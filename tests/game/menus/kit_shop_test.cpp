@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "tests/game/menus/kit_menu_fixture.h"
@@ -324,6 +329,37 @@ TEST_F(KitMenuTest, TheStatisticsBarsConvergeOnTheCarsValues) {
     menu.NextArrow();
     RunSeconds(3);
     EXPECT_NEAR(menu.speed->FillAmount(), 0.4f, 1e-3f) << "towards the next car";
+}
+
+// The shown car turns on its own; a drag on it turns it by hand, and it turns on afterwards
+// towards the side of the screen the pointer was let go on.
+TEST_F(KitMenuTest, TheShownCarTurnsAndADragOnItTurnsItByHand) {
+    eng::Entity& cameraObject = eng::Entity::Create("Main Camera");
+    cameraObject.SetTag(eng::Camera::kMainCameraTag);
+    const eng::Camera& camera = cameraObject.AddComponent<eng::Camera>();
+    MenuManager& menu = Build();
+    eng::Transform& model = menu.menuVehicles[0].vehicle->GetTransform();
+    model.SetPosition({0, 0, 8});
+    menu.menuVehicles[0].vehicle->AddComponent<eng::BoxCollider>().SetSize({2, 1, 4});
+    Wake();
+    RunFrames(1);
+    const float before = model.EulerAngles().y;
+    RunSeconds(1);
+    EXPECT_NEAR(eng::Mathf::DeltaAngle(before, model.EulerAngles().y), 5, 0.2f) << "5 deg/s";
+
+    const eng::Vec3 centre = camera.WorldToScreenPoint({0, 0, 8});
+    eng::Input::FeedMousePosition({centre.x, centre.y});
+    eng::Input::FeedMouseButton(0, true);
+    RunFrames(1);
+    EXPECT_FALSE(menu.autoRotateVehicles) << "paused while dragged";
+    const float held = model.EulerAngles().y;
+    eng::Input::FeedMousePosition({centre.x - 40, centre.y});
+    RunFrames(1);
+    EXPECT_NEAR(eng::Mathf::DeltaAngle(held, model.EulerAngles().y), 20, 0.01f);
+    eng::Input::FeedMouseButton(0, false);
+    RunFrames(1);
+    EXPECT_TRUE(menu.autoRotateVehicles);
+    EXPECT_EQ(menu.rotateDir, 1) << "let go in the left half";
 }
 
 }  // namespace
