@@ -13,7 +13,7 @@ namespace eng::testing {
 // the pointer events were sent (whether the widget took them is up to the routing: a covered or
 // disabled widget gets nothing).
 
-// The path names an entity and it is shown (active in the hierarchy); quiet either way, for waits.
+// Whether the path names an entity that is active in the hierarchy (nothing is logged).
 bool IsShown(std::string_view path);
 
 // A press and release at the middle of the entity's screen rectangle.
