@@ -22,6 +22,7 @@
 #include "game/championships/quick_race_manager.h"
 #include "game/common/car_control.h"
 #include "game/common/setup_hooks.h"
+#include "game/menus/kit/menu_manager.h"
 #include "game/menus/main_menu.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
@@ -32,6 +33,7 @@
 #include "game/vehicles/camera/qel_mirror_camera.h"
 #include "game/vehicles/input/vehicle_standard_input.h"
 #include "game/vehicles/physics/vehicle_controller.h"
+#include "tests/content/menus/played_game_test.h"
 
 namespace content {
 namespace {
@@ -39,14 +41,13 @@ namespace {
 using eng::testing::Click;
 using Vrek::MainMenu;
 
-constexpr int kSecond = 60;
 constexpr int kLaps = 1;
 
 // The game as the executable starts it, played through the menu's widgets.
-class QuickRaceFromBootTest : public eng::testing::EngineTest {
+class QuickRaceFromBootTest : public testing::PlayedGameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        PlayedGameTest::SetUp();
         PlayerInfo::ResetState();
         RegisterGameScenes();
         eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
@@ -56,42 +57,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    // The name is copied: the menu that may hold it goes with its scene.
-    bool InScene(std::string name, int seconds) {
-        return RunUntil([&name] { return eng::SceneManager::ActiveSceneName() == name; },
-                        seconds * kSecond);
-    }
-
     // Clicks a widget of the menu's canvas and lets a frame pass.
-    bool Press(const std::string& path) {
-        const bool clicked = Click("MenuCanvas/" + path);
-        RunFrames(1);
-        return clicked;
-    }
+    bool Press(const std::string& path) { return ClickAndWait("MenuCanvas/" + path); }
 
     static MainMenu& Menu() { return *MainMenu::instance; }
-
-    // Waits for a widget of the race's screens to be shown, then clicks it.
-    bool ClickWhenShown(const std::string& path) {
-        const size_t slash = path.find('/');
-        const auto shown = [&] {
-            const eng::Entity* root = eng::Entity::Find(path.substr(0, slash));
-            const eng::Transform* widget =
-                root != nullptr ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
-            return widget != nullptr && widget->GetEntity().ActiveInHierarchy();
-        };
-        if (!RunUntil(shown, 15 * kSecond)) return false;
-        const bool clicked = Click(path);
-        RunFrames(1);
-        return clicked;
-    }
-
-    bool Boot() {
-        eng::SceneManager::LoadScene(0);
-        if (!InScene("MainMenu25", 20)) return false;
-        RunFrames(2);
-        return true;
-    }
 
     // Quick race in `raceClass` (superstock unless told), the first track in daylight, the teams
     // and car the menu starts on, heads; true once the race scene is up.
@@ -296,6 +265,18 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
 TEST_F(QuickRaceFromBootTest, EverySeamTheShippedGameUsesIsConnected) {
     ASSERT_TRUE(Boot());
     EXPECT_TRUE(Vrek::ShellHooks::ReloadAfterRestore()) << "the running menu reloaded";
+
+    // The kit garage and back: its set-up panel closes through the set-up's hook.
+    ASSERT_TRUE(Press("MainPanel/Buttons/KitGarage"));
+    ASSERT_TRUE(InScene("KitMenu", 10));
+    RunFrames(2);
+    Vrek::MenuManager& kit = *Vrek::MenuManager::instance;
+    kit.StartVehicleSetup();
+    game::SetupHooks::ExitVehicleSetup();
+    EXPECT_FALSE(kit.vehicleSetupPanel->ActiveSelf());
+    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/MainMenu"));
+    ASSERT_TRUE(InScene("MainMenu25", 10));
+    RunFrames(2);
 
     ASSERT_TRUE(StartDefaultQuickRace("Derby"));
     EXPECT_TRUE(game::SetupHooks::IsDemoDerby());
