@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <set>
+#include <string>
+
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/json_guard.h"
@@ -49,7 +53,17 @@ size_t ValueCount(std::string_view text) {
 }  // namespace
 
 void ReportDataProblem(std::string_view what, std::string_view resource, std::string_view problem) {
-    eng::Log::Error(fmt::format("{} {}: {}", what, resource, problem));
+    // Some files are read by more than one loader (the cars file by the teams and the kit
+    // garage): a problem is reported once a run.
+    static std::set<std::string, std::less<>> reported;
+    [[maybe_unused]] static const bool hooked = [] {
+        eng::Engine::AddResetHook([] { reported.clear(); });
+        return true;
+    }();
+    std::string line = fmt::format("{} {}: {}", what, resource, problem);
+    if (reported.contains(line)) return;
+    eng::Log::Error(line);
+    reported.insert(std::move(line));
 }
 
 std::optional<std::string> ReadDataText(std::string_view resource, std::string_view what) {

@@ -20,7 +20,8 @@ inline constexpr size_t kMaxDataValues = 100000;
 std::optional<std::string> ReadDataText(std::string_view resource, std::string_view what);
 std::optional<nlohmann::json> ReadDataJson(std::string_view resource, std::string_view what);
 
-// The one line that reports a broken data file: "<what> <resource>: <problem>".
+// The one line that reports a broken data file: "<what> <resource>: <problem>"; the same line is
+// not repeated in a run (until the engine resets), when a second loader reads the same file.
 void ReportDataProblem(std::string_view what, std::string_view resource, std::string_view problem);
 
 }  // namespace content

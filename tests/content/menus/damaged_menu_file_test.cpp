@@ -42,6 +42,8 @@ protected:
         TempDataRootTest::SetUp();
         PlayerInfo::ResetState();
         UseShippedDataExcept("menus");
+        fs::copy_file(ShippedDataRoot() / "menus/kit_menu.json",
+                      DataDir().Path() / "menus/kit_menu.json");
     }
 
     fs::path MenuFile() const { return DataDir().Path() / kMenuFile; }
