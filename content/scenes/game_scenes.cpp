@@ -1,6 +1,7 @@
 #include "content/scenes/game_scenes.h"
 
 #include "content/menus/main_menu_scene.h"
+#include "content/online/online_scene.h"
 #include "content/race/track_scenes.h"
 #include "content/scenes/oval_showcase.h"
 #include "content/shell/boot_scene.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes() {
     // The menu lists the teams and tracks, so it comes after them.
     RegisterMainMenuScene();
     RegisterShowcaseScene();
+    RegisterOnlineScene();
     ConnectShell();
 }
 

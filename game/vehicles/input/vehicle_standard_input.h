@@ -10,10 +10,6 @@ namespace eng {
 class Collision;
 }
 
-namespace Vrek {
-class RaceManager;
-}
-
 namespace Dravo {
 
 class VehicleController;
@@ -75,7 +71,6 @@ private:
     void ReadPedals(float& throttle, float& brake) const;
     void ApplyReverse(const VehicleController& car, float& throttle, float& brake);
     float DamageShare();
-    void WarnOnce(bool& given, bool Vrek::RaceManager::*light, const char* text);
 
     // Saved values of the red-light hold; held while they are in force.
     bool holdingForReds_ = false;
