@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/app_options.h"
 #include "app/frame_feed.h"
@@ -47,14 +48,16 @@ int RunHeadless(const app::AppOptions& options, app::FrameFeed& feed) {
     });
 }
 
-// Fixed steps, so the same command gives the same picture; an online peer's frames take the time
-// they really take.
+// Fixed steps, so the same command gives the same picture; an online peer's frames are paced on
+// the real clock as a window's are, since its session runs in real time.
 int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options, app::FrameFeed& feed) {
     const int frames = options.frames > 0 ? options.frames : 1;
     const bool online = options.online.mode != app::OnlineOptions::Mode::None;
     auto last = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         feed.BeforeFrame();
+        if (online)
+            std::this_thread::sleep_until(last + std::chrono::duration<float>(kScreenshotStep));
         const auto now = std::chrono::steady_clock::now();
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -12,7 +12,7 @@ struct OnlineOptions {
     Mode mode = Mode::None;
     std::optional<uint16_t> port;  // --online-port; 0 lets the host pick a free one
     std::string bind;              // --online-bind: where a host listens (loopback unless given)
-    std::string connect;           // --online-connect: the host a client joins (loopback unless given)
+    std::string connect;  // --online-connect: the host a client joins (loopback unless given)
 };
 
 // Reads the online option at argv[i], if it is one, and its value (moving `i` past it). False when

@@ -30,8 +30,8 @@ constexpr float kChaseLookAtHeight = 0;
 
 void AddCamNode(const CarSheet& sheet, eng::Entity& car, MPCarCam& camera) {
     eng::Entity& node = eng::Entity::Create("CamNode", car.GetTransform());
-    node.GetTransform().SetLocalPosition({0, sheet.groundClearance + sheet.bodyHeight +
-                                                 kNodeAboveRoof,
+    node.GetTransform().SetLocalPosition({0,
+                                          sheet.groundClearance + sheet.bodyHeight + kNodeAboveRoof,
                                           -sheet.length / 2 - kNodeBehind});
     node.GetTransform().SetLocalEulerAngles({kNodePitch, 0, 0});
     camera.camNode = &node.GetTransform();

@@ -66,17 +66,16 @@ void BuildOnline(const std::string& carTemplate) {
 
 void RegisterOnlineScene() {
     const std::vector<CarSheet> sheets = LoadCarSheets("cars/cars.json");
-    const auto car = std::find_if(sheets.begin(), sheets.end(),
-                                  [](const CarSheet& s) { return !s.derbyType; });
+    const auto car =
+        std::find_if(sheets.begin(), sheets.end(), [](const CarSheet& s) { return !s.derbyType; });
     if (car == sheets.end()) {
         eng::Log::Error("The online scene needs a superstock car; it is left out");
         return;
     }
     BuildNetworkCarTemplate(*car);
-    eng::SceneManager::Register(std::string(kOnlineScene), kOnlineSceneIndex,
-                                [path = CarTemplatePath(car->name, CarRole::Online)](eng::Scene&) {
-                                    BuildOnline(path);
-                                });
+    eng::SceneManager::Register(
+        std::string(kOnlineScene), kOnlineSceneIndex,
+        [path = CarTemplatePath(car->name, CarRole::Online)](eng::Scene&) { BuildOnline(path); });
 }
 
 }  // namespace content

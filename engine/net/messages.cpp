@@ -38,8 +38,7 @@ DropReason CheckPosition(Vec3 p) {
 DropReason CheckRotation(Quat q) {
     if (!Finite(q)) return DropReason::Float;
     const float norm2 = Quat::Dot(q, q);
-    return norm2 >= kMinQuatNorm2 && norm2 <= kMaxQuatNorm2 ? DropReason::None
-                                                            : DropReason::Range;
+    return norm2 >= kMinQuatNorm2 && norm2 <= kMaxQuatNorm2 ? DropReason::None : DropReason::Range;
 }
 
 DropReason CheckSpeed(Vec3 v) {
@@ -100,8 +99,7 @@ DropReason DecodeInput(ByteReader& in, Message& out) {
     return DropReason::None;
 }
 
-DropReason DecodeSnapshot(ByteReader& in, size_t size, const DecodeLimits& limits,
-                          Message& out) {
+DropReason DecodeSnapshot(ByteReader& in, size_t size, const DecodeLimits& limits, Message& out) {
     if (size < kSnapshotHeaderBytes) return DropReason::Size;
     SnapshotMessage m;
     m.tick = in.U32();
@@ -219,7 +217,7 @@ MessageType TypeOf(const Message& message) {
 
 Channel ChannelOf(MessageType type) {
     return type == MessageType::Input || type == MessageType::Snapshot ? Channel::Unreliable
-                                                                      : Channel::Reliable;
+                                                                       : Channel::Reliable;
 }
 
 bool SentByClient(MessageType type) {

@@ -5,7 +5,7 @@
 namespace eng::net {
 
 void PeerGuard::BeginRound(int ticks) {
-    allowance_ = kInputsPerTick * std::max(ticks, 1);
+    allowance_ = std::min(kMostInputsHeld, allowance_ + kInputsPerTick * std::max(ticks, 0));
 }
 
 bool PeerGuard::TakeInput(double now) {
@@ -29,7 +29,8 @@ void PeerGuard::Drop(DropReason reason, double now) {
 
 const char* PeerGuard::Verdict(double now) const {
     if (!helloDone_ && now - connectedAt_ >= kHelloSeconds) return "no valid hello within 2 s";
-    if (misbehaving_ && now - lastBad_ <= kQuietSeconds && lastBad_ - badSince_ >= kMisbehaveSeconds)
+    if (misbehaving_ && now - lastBad_ <= kQuietSeconds &&
+        lastBad_ - badSince_ >= kMisbehaveSeconds)
         return "flooding or malformed packets for 5 s";
     return nullptr;
 }

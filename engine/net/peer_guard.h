@@ -14,10 +14,12 @@ public:
     static constexpr double kMisbehaveSeconds = 5;
     static constexpr double kQuietSeconds = 1;
     static constexpr int kInputsPerTick = 2;
+    static constexpr int kMostInputsHeld = 2 * kInputsPerTick;
 
     explicit PeerGuard(double connectedAt) : connectedAt_(connectedAt) {}
 
-    // A new round of packets before `ticks` network ticks: the input allowance starts again.
+    // A new round of packets before `ticks` network ticks: each tick adds two inputs to the
+    // allowance, which holds at most two ticks' worth (a frame without a tick adds none).
     void BeginRound(int ticks);
     // True when one more input may be taken this round; otherwise the input is dropped (rate).
     bool TakeInput(double now);

@@ -82,7 +82,8 @@ void SessionRunner::StartGame(SessionArgs args) {
     r.callbacks = callbacks;
     r.address = args.address.value_or(SessionAddress::Default());
     r.args = std::move(args);
-    r.args.maxPlayers = std::clamp(r.args.maxPlayers, 1, static_cast<int>(net::kMaxSnapshotObjects));
+    r.args.maxPlayers =
+        std::clamp(r.args.maxPlayers, 1, static_cast<int>(net::kMaxSnapshotObjects));
     r.state = State::Starting;
     r.startedAt = Now();
     r.nextSummaryAt = r.startedAt + 1;
@@ -106,8 +107,8 @@ void SessionRunner::Fail(std::string reason) {
     r.transport.reset();
     r.state = State::Failed;
     r.error = reason;
-    Log::Error(fmt::format("The online session '{}' could not start: {}", r.args.sessionName,
-                           reason));
+    Log::Error(
+        fmt::format("The online session '{}' could not start: {}", r.args.sessionName, reason));
     NotifyShutdown(reason);
 }
 
@@ -172,8 +173,9 @@ NetworkedObject& SessionRunner::SpawnLocal(size_t prefab, uint32_t id, PlayerRef
     object->Attach(id, authority, *this);
     if (auto* pose = copy.GetComponent<NetworkedTransform>()) pose->Attach(IsServer());
     runtime_.objects.push_back({object, static_cast<uint8_t>(prefab)});
-    Log::Info(fmt::format("Spawned object {} ({}) for player {} at {}", id, original.Name(),
-                          authority.id, ToString(position)));
+    Log::Info(fmt::format("Spawned object {} ({}) for player {} at {} facing {}", id,
+                          original.Name(), authority.id, ToString(position),
+                          ToString(rotation * Vec3::Forward())));
     return *object;
 }
 

@@ -79,14 +79,12 @@ void SessionRunner::ServiceClient(int ticks) {
 void SessionRunner::ClientPacket(net::Channel channel, std::span<const uint8_t> bytes) {
     auto& r = runtime_;
     net::Message message;
-    net::DropReason why =
-        net::Decode(bytes, {static_cast<size_t>(r.args.maxPlayers)}, message);
+    net::DropReason why = net::Decode(bytes, {static_cast<size_t>(r.args.maxPlayers)}, message);
     const net::MessageType type = net::TypeOf(message);
-    if (why == net::DropReason::None &&
-        (!net::SentByHost(type) || net::ChannelOf(type) != channel))
+    if (why == net::DropReason::None && (!net::SentByHost(type) || net::ChannelOf(type) != channel))
         why = net::DropReason::Type;
-    const bool greeting = type == net::MessageType::Welcome ||
-                          type == net::MessageType::Refusal || type == net::MessageType::Bye;
+    const bool greeting = type == net::MessageType::Welcome || type == net::MessageType::Refusal ||
+                          type == net::MessageType::Bye;
     if (why == net::DropReason::None && !r.welcomed && !greeting) why = net::DropReason::Order;
     if (why == net::DropReason::None) {
         switch (type) {
@@ -183,8 +181,8 @@ net::DropReason SessionRunner::ClientSnapshot(net::SnapshotMessage& snapshot) {
     r.snapshotTick = snapshot.tick;
     r.snapshotAt = now;
     ++r.stats.snapshotsTaken;
-    r.stats.snapshotPayload += net::kSnapshotHeaderBytes + snapshot.objects.size() *
-                                                              net::kObjectStateBytes;
+    r.stats.snapshotPayload +=
+        net::kSnapshotHeaderBytes + snapshot.objects.size() * net::kObjectStateBytes;
     if (!r.showing) {
         r.showing = true;
         r.showTick = snapshot.tick - kInterpolationTicks;

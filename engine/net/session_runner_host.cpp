@@ -71,10 +71,11 @@ void SessionRunner::ServiceHost(int ticks) {
                 if (Peer* p = FindPeer(e.peer)) {
                     Leave(*p, net::ToString(e.code));
                     if ((p = FindPeer(e.peer)) != nullptr) {
-                        Log::Info(fmt::format("Peer {} is gone ({}); it sent {} inputs taken, "
-                                              "dropped: {}",
-                                              p->address, net::ToString(e.code), p->inputsTaken,
-                                              p->guard.Total().Text()));
+                        Log::Info(
+                            fmt::format("Peer {} is gone ({}); it sent {} inputs taken, "
+                                        "dropped: {}",
+                                        p->address, net::ToString(e.code), p->inputsTaken,
+                                        p->guard.Total().Text()));
                     }
                     std::erase_if(r.peers, [&](const Peer& q) { return q.id == e.peer; });
                 }
@@ -102,8 +103,8 @@ void SessionRunner::ServiceHost(int ticks) {
 
 void SessionRunner::HostPacket(Peer& peer, net::Channel channel, std::span<const uint8_t> bytes) {
     net::Message message;
-    net::DropReason why = net::Decode(bytes, {static_cast<size_t>(runtime_.args.maxPlayers)},
-                                      message);
+    net::DropReason why =
+        net::Decode(bytes, {static_cast<size_t>(runtime_.args.maxPlayers)}, message);
     const net::MessageType type = net::TypeOf(message);
     if (why == net::DropReason::None &&
         (!net::SentByClient(type) || net::ChannelOf(type) != channel))
@@ -304,8 +305,8 @@ void SessionRunner::CheckPeers() {
         const net::PeerId id = p.id;
         Leave(p, verdict);
         // The leave's callbacks may have changed the list.
-        const auto it = std::find_if(r.peers.begin(), r.peers.end(),
-                                     [&](const Peer& q) { return q.id == id; });
+        const auto it =
+            std::find_if(r.peers.begin(), r.peers.end(), [&](const Peer& q) { return q.id == id; });
         i = static_cast<size_t>(it - r.peers.begin());
     }
 }

@@ -87,8 +87,8 @@ Transport::~Transport() {
     if (impl_->host != nullptr) enet_host_flush(impl_->host);
 }
 
-std::unique_ptr<Transport> Transport::Listen(std::string_view address, uint16_t port,
-                                             size_t peers, std::string& error) {
+std::unique_ptr<Transport> Transport::Listen(std::string_view address, uint16_t port, size_t peers,
+                                             std::string& error) {
     ENetAddress at{};
     if (!InitialiseOnce(error) || !Resolve(address, port, at, error)) return nullptr;
     auto impl = std::make_unique<Impl>();

@@ -32,10 +32,10 @@ public:
         F32(q.z);
         F32(q.w);
     }
-    void Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
-    void Text(std::string_view text) {
-        out_.insert(out_.end(), text.begin(), text.end());
+    void Bytes(std::span<const uint8_t> bytes) {
+        out_.insert(out_.end(), bytes.begin(), bytes.end());
     }
+    void Text(std::string_view text) { out_.insert(out_.end(), text.begin(), text.end()); }
 
 private:
     void Unsigned(uint32_t v, int bytes) {

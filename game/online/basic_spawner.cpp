@@ -76,13 +76,13 @@ void BasicSpawner::OnPlayerJoined(eng::SessionRunner& runner, eng::PlayerRef pla
     if (!runner.IsServer()) return;
     const OnlineGameManager* manager = OnlineGameManager::Instance();
     const size_t next = static_cast<size_t>(numberOfRacers);
-    const eng::Transform* point =
-        manager != nullptr && next < manager->spawnpoints.size() ? manager->spawnpoints[next].Get()
-                                                                 : nullptr;
+    const eng::Transform* point = manager != nullptr && next < manager->spawnpoints.size()
+                                      ? manager->spawnpoints[next].Get()
+                                      : nullptr;
     const eng::Entity* prefab = _playerPrefab.Get();
     if (point == nullptr || prefab == nullptr) {
-        eng::Log::Error(fmt::format("No {} for player {}", prefab ? "spawn point" : "car to spawn",
-                                    player.id));
+        eng::Log::Error(
+            fmt::format("No {} for player {}", prefab ? "spawn point" : "car to spawn", player.id));
         return;
     }
     eng::NetworkedObject* car = runner.Spawn(*prefab, point->Position(), point->Rotation(), player);

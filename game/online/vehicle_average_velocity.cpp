@@ -15,9 +15,8 @@ void VehicleAverageVelocity::Awake() {
     const float perSecond =
         HistoricalPositionInterval > 0 ? std::ceil(1 / HistoricalPositionInterval) : 1.0f;
     const float samples = perSecond * HistoricalPositionDuration;
-    MaxQueueSize = std::isfinite(samples)
-                       ? static_cast<int>(std::clamp(samples, 1.0f, kMostSamples))
-                       : 1;
+    MaxQueueSize =
+        std::isfinite(samples) ? static_cast<int>(std::clamp(samples, 1.0f, kMostSamples)) : 1;
 }
 
 void VehicleAverageVelocity::Update() {

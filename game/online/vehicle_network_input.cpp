@@ -61,8 +61,8 @@ void VehicleNetworkInput::VehicleInput(float accel, float /*brake*/, float steer
 }
 
 void VehicleNetworkInput::ApplyEngineDamage(float& throttle) {
-    const Dravo::EngineDamageLevel level = Dravo::EngineDamageLevelOf(
-        engineDamage, badEngineDamageLevel, extremeEngineDamageLevel);
+    const Dravo::EngineDamageLevel level =
+        Dravo::EngineDamageLevelOf(engineDamage, badEngineDamageLevel, extremeEngineDamageLevel);
     throttle *= Dravo::ThrottleShare(level);
     // The warnings belong to a race: online there is neither a race manager nor its HUD.
     if (level == Dravo::EngineDamageLevel::Sound || !CompareTag(Vrek::kPlayerTag) ||

@@ -68,6 +68,15 @@ TEST(CommandLineTest, NewcomersCommandsSayWhatIsWrongOnceAndExitAccordingly) {
         {"screenshot onto a folder",
          data + " --scene Oval --frames 3 --screenshot '" + temp.Path().string() + "'", 1,
          "it is a folder"},
+        {"online as what", data + " --online watch", 2, "--online is host or join, not 'watch'"},
+        {"online port out of range", data + " --online host --online-port 70000", 2,
+         "--online-port needs a port number from 0 to 65535, not '70000'"},
+        {"online in a race", data + " --online join --scene Oval", 2,
+         "--online plays in the online scene, not in 'Oval'"},
+        {"online address without online", data + " --online-connect 10.0.0.2", 2,
+         "--online-port, --online-bind and --online-connect go with --online"},
+        {"a held key of no time", data + " --headless --frames 1 --keys Up:soon", 2,
+         "--keys: 'Up:soon' needs a number of seconds after the colon, like Up:20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -71,8 +71,7 @@ const eng::Transform* PlayerCameraViews::CurrentMarker() const {
     return fixedCamPosition[static_cast<size_t>(index)].Get();
 }
 
-void PlayerCameraViews::MarkerView(eng::Transform& self, eng::Camera* lens,
-                                   float lookBackOffset) {
+void PlayerCameraViews::MarkerView(eng::Transform& self, eng::Camera* lens, float lookBackOffset) {
     ShowDriver(lens, false);
     const eng::Transform* marker = CurrentMarker();
     if (marker == nullptr) return;

@@ -8,21 +8,23 @@ namespace {
 TEST(PeerGuardTest, TwoInputsATickAndTheRestDroppedAsRate) {
     PeerGuard guard(0);
     guard.HelloDone();
-    guard.BeginRound(1);
     EXPECT_TRUE(guard.TakeInput(0));
     EXPECT_TRUE(guard.TakeInput(0));
     EXPECT_FALSE(guard.TakeInput(0));
-    EXPECT_FALSE(guard.TakeInput(0));
-    EXPECT_EQ(guard.Total().Of(DropReason::Rate), 2u);
-    // A frame with no tick still lets a tick's worth through; two ticks, twice that.
+    EXPECT_EQ(guard.Total().Of(DropReason::Rate), 1u);
+    // A frame with no tick adds nothing; a tick adds two.
     guard.BeginRound(0);
+    EXPECT_FALSE(guard.TakeInput(0.01));
+    guard.BeginRound(1);
     EXPECT_TRUE(guard.TakeInput(0.02));
-    EXPECT_TRUE(guard.TakeInput(0.02));
-    EXPECT_FALSE(guard.TakeInput(0.02));
-    guard.BeginRound(2);
+    // What a tick leaves over carries on, up to two ticks' worth.
+    guard.BeginRound(0);
+    EXPECT_TRUE(guard.TakeInput(0.03));
+    EXPECT_FALSE(guard.TakeInput(0.03));
+    guard.BeginRound(5);
     int taken = 0;
     for (int i = 0; i < 10; ++i)
-        taken += guard.TakeInput(0.04) ? 1 : 0;
+        taken += guard.TakeInput(0.1) ? 1 : 0;
     EXPECT_EQ(taken, 4);
     EXPECT_EQ(guard.TakeRecent().Of(DropReason::Rate), 9u);
     EXPECT_TRUE(guard.TakeRecent().Empty());

@@ -55,9 +55,7 @@ public:
         }
     }
     void OnInput(SessionRunner&, NetworkInput& in) override { in.bytes[0] = input; }
-    std::optional<net::RefusalReason> OnConnectRequest(SessionRunner&) override {
-        return refusal;
-    }
+    std::optional<net::RefusalReason> OnConnectRequest(SessionRunner&) override { return refusal; }
     void OnShutdown(SessionRunner&, std::string_view reason) override { ended = reason; }
 };
 
@@ -106,11 +104,13 @@ protected:
     // Runs frames (pumping `peers`) until `condition` holds; false after 25 s of game time.
     template <class F>
     bool Until(F condition, std::initializer_list<RawPeer*> peers = {}) {
-        return RunUntil([&] {
-            for (RawPeer* p : peers)
-                p->Pump();
-            return condition();
-        }, 1500);
+        return RunUntil(
+            [&] {
+                for (RawPeer* p : peers)
+                    p->Pump();
+                return condition();
+            },
+            1500);
     }
 
     // A raw peer that has said a valid hello to `host`.
@@ -118,8 +118,8 @@ protected:
         auto peer = RawPeer::Connect(host.Port());
         EXPECT_TRUE(Until([&] { return peer->Connected(); }, {peer.get()}));
         peer->Send(net::HelloMessage{net::kProtocolVersion, "TestRoom", 2});
-        EXPECT_TRUE(Until([&] { return peer->Last<net::WelcomeMessage>() != nullptr; },
-                          {peer.get()}));
+        EXPECT_TRUE(
+            Until([&] { return peer->Last<net::WelcomeMessage>() != nullptr; }, {peer.get()}));
         return peer;
     }
 

@@ -123,7 +123,8 @@ TEST_F(SessionTest, AHelloForAnotherVersionSessionOrSceneIsRefusedAndCounted) {
     };
     const Case cases[] = {
         {{2, "TestRoom", 2}, DropReason::Version, net::RefusalReason::Version},
-        {{net::kProtocolVersion, "OtherRoom", 2}, DropReason::Name,
+        {{net::kProtocolVersion, "OtherRoom", 2},
+         DropReason::Name,
          net::RefusalReason::SessionName},
         {{net::kProtocolVersion, "TestRoom", 5}, DropReason::Build, net::RefusalReason::Scene},
     };
@@ -132,8 +133,8 @@ TEST_F(SessionTest, AHelloForAnotherVersionSessionOrSceneIsRefusedAndCounted) {
         ASSERT_TRUE(Until([&] { return peer->Connected(); }, {peer.get()}));
         const std::string address = peer->Address();
         peer->Send(c.hello);
-        ASSERT_TRUE(Until([&] { return peer->Last<net::RefusalMessage>() != nullptr; },
-                          {peer.get()}));
+        ASSERT_TRUE(
+            Until([&] { return peer->Last<net::RefusalMessage>() != nullptr; }, {peer.get()}));
         EXPECT_EQ(peer->Last<net::RefusalMessage>()->reason, c.refusal);
         EXPECT_EQ(host.DropsFrom(address).Of(c.reason), 1u);
         EXPECT_EQ(peer->Last<net::WelcomeMessage>(), nullptr);
@@ -199,8 +200,8 @@ TEST_F(SessionTest, BadInputsAreDroppedCountedAndNeverApplied) {
         const uint32_t before = host.DropsFrom(address).Of(c.reason);
         peer->Send(c.bytes, c.channel);
         peer->Flush();
-        ASSERT_TRUE(Until([&] { return host.DropsFrom(address).Of(c.reason) == before + 1; },
-                          {peer.get()}))
+        ASSERT_TRUE(
+            Until([&] { return host.DropsFrom(address).Of(c.reason) == before + 1; }, {peer.get()}))
             << c.what;
         RunFrames(3);
         EXPECT_EQ(box->lastInput, 5) << c.what << ": never applied";
@@ -214,14 +215,23 @@ TEST_F(SessionTest, APlayerHasTwoInputsATickTheRestAreDroppedAsRate) {
     auto peer = Joined(host);
     RunFrames(2);
     const uint64_t takenBefore = host.Stats().inputsTaken;
-    const uint32_t tick = host.Tick();
-    for (uint32_t i = 0; i < 10; ++i)
-        peer->Send(Bytes(Input(tick + i, 1)), net::Channel::Unreliable);
-    peer->Flush();
-    // One frame of 0.01 s holds no tick: the allowance is one tick's worth.
-    RunFrames(1, 0.01f);
-    EXPECT_EQ(host.Stats().inputsTaken - takenBefore, 2u);
-    EXPECT_EQ(host.DropsFrom(peer->Address()).Of(DropReason::Rate), 8u);
+    const uint64_t ticksBefore = host.Stats().ticks;
+    uint32_t tick = host.Tick();
+    int sent = 0;
+    // Ten inputs a frame for a second.
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int i = 0; i < 10; ++i, ++sent)
+            peer->Send(Bytes(Input(tick++ / 10, 1)), net::Channel::Unreliable);
+        peer->Flush();
+        RunFrames(1);
+        peer->Pump();
+    }
+    RunFrames(1);
+    const uint64_t taken = host.Stats().inputsTaken - takenBefore;
+    const uint64_t ticks = host.Stats().ticks - ticksBefore;
+    EXPECT_GE(taken, 2 * (ticks - 1));
+    EXPECT_LE(taken, 2 * ticks + 4) << "two a tick, and a tick's worth held over at most";
+    EXPECT_EQ(host.DropsFrom(peer->Address()).Of(DropReason::Rate), sent - taken);
 }
 
 TEST_F(SessionTest, APeerSilentForTwoSecondsOrMisbehavingForFiveIsSentAway) {
@@ -258,13 +268,13 @@ protected:
         SessionTest::SetUp();
         fake_ = RawPeer::Listen();
         client_ = &Start(Args(GameMode::Client, fake_->Port()));
-        ASSERT_TRUE(Until([&] { return fake_->Last<net::HelloMessage>() != nullptr; },
-                          {fake_.get()}));
+        ASSERT_TRUE(
+            Until([&] { return fake_->Last<net::HelloMessage>() != nullptr; }, {fake_.get()}));
         fake_->Send(net::WelcomeMessage{1, 100});
         fake_->Send(net::SpawnMessage{1, 0, 0, {1, 0, 1}, Quat::Identity()});
         Snapshot(110, 1, {2, 0, 2});
-        ASSERT_TRUE(Until([&] { return Shown() && Box().Position() == Vec3(2, 0, 2); },
-                          {fake_.get()}));
+        ASSERT_TRUE(
+            Until([&] { return Shown() && Box().Position() == Vec3(2, 0, 2); }, {fake_.get()}));
     }
 
     void Snapshot(uint32_t tick, uint32_t id, Vec3 at) {
@@ -318,8 +328,8 @@ TEST_F(ClientChecksTest, BadPacketsFromTheHostAreDroppedCountedAndNeverApplied) 
                                                 ? net::Channel::Unreliable
                                                 : net::ChannelOf(net::TypeOf(c.message)));
         fake_->Flush();
-        ASSERT_TRUE(Until([&] { return client_->DropsFrom("").Of(c.reason) == before + 1; },
-                          {fake_.get()}))
+        ASSERT_TRUE(
+            Until([&] { return client_->DropsFrom("").Of(c.reason) == before + 1; }, {fake_.get()}))
             << c.what;
     }
     RunFrames(10);

@@ -34,16 +34,16 @@ protected:
         node.GetTransform().SetLocalPosition({0, 2, -4});
         cam.camNode = &node.GetTransform();
         spawner_ = &Spawner(*car_);
-        spawner_->numberOfRacers = 4;  // the host's own join spawns nothing: the tests place the cars
+        spawner_->numberOfRacers =
+            4;  // the host's own join spawns nothing: the tests place the cars
         Press("Host");
         ASSERT_TRUE(Until([&] { return spawner_->_runner && spawner_->_runner->IsRunning(); }));
         camera_->GetTransform().SetPosition({0, 30, -60});
     }
 
     MPCarCam& Car(float x) {
-        eng::NetworkedObject* o = spawner_->_runner->Spawn(*car_, {x, 0, 0},
-                                                            eng::Quat::Identity(),
-                                                            eng::PlayerRef{0});
+        eng::NetworkedObject* o =
+            spawner_->_runner->Spawn(*car_, {x, 0, 0}, eng::Quat::Identity(), eng::PlayerRef{0});
         return *o->GetComponent<MPCarCam>();
     }
     eng::Component* Owner() const { return manager_->cameraController.Get(); }
@@ -87,13 +87,13 @@ TEST_F(CarCameraTest, TheGlideEndsOnlyWhenCloseAndFacingTheNodeInTheSameFrame) {
     eng::Time::SetTimeScale(0);
     RunFrames(1);
     struct Case {
-        float off;    // metres from the node
-        float turn;   // degrees of yaw from the node's heading
+        float off;   // metres from the node
+        float turn;  // degrees of yaw from the node's heading
         bool ended;
     };
     const Case cases[] = {
-        {0.04f, 0, true},  {0.06f, 0, false}, {0, 17, true},  // cos 17° > 0.95
-        {0, 19, false},    {0.049f, 17, true}, {0.051f, 19, false},
+        {0.04f, 0, true}, {0.06f, 0, false},  {0, 17, true},  // cos 17° > 0.95
+        {0, 19, false},   {0.049f, 17, true}, {0.051f, 19, false},
     };
     for (const Case& c : cases) {
         car._shouldLerpCamera = true;
@@ -154,9 +154,9 @@ TEST_F(SpawnerTest, OmbrelDrawsOnlyInASessionAndTakesEachViewFromItsOnlineMarker
         view->SwitchCameras();
         modes.push_back(view->cameraMode);
     }
-    EXPECT_EQ(modes, (std::vector<Vrek::CameraMode>{Vrek::CameraMode::BonnetCam,
-                                                    Vrek::CameraMode::Fixed,
-                                                    Vrek::CameraMode::Chase}));
+    EXPECT_EQ(modes,
+              (std::vector<Vrek::CameraMode>{Vrek::CameraMode::BonnetCam, Vrek::CameraMode::Fixed,
+                                             Vrek::CameraMode::Chase}));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "engine/core/entity.h"
 #include "engine/input/virtual_input.h"
-#include "engine/testing/engine_test.h"
 #include "engine/net/session_runner.h"
+#include "engine/testing/engine_test.h"
 #include "game/online/basic_spawner.h"
 #include "game/online/network_input_data.h"
 
@@ -38,14 +38,10 @@ TEST(NetworkInputDataTest, ARecordNoPlayerSendsIsRefusedWithItsReason) {
         DropReason reason;
     };
     const Case cases[] = {
-        {{0, 0, 1, -1}, DropReason::None},
-        {{0, 0, kNaN, 0}, DropReason::Float},
-        {{0, 0, 0, kInf}, DropReason::Float},
-        {{0, 0, -kInf, 0}, DropReason::Float},
-        {{kNaN, 0, 0, 0}, DropReason::Float},
-        {{0, 0, 1.01f, 0}, DropReason::Range},
-        {{0, 0, 0, -1.5f}, DropReason::Range},
-        {{0.5f, 0, 0, 0}, DropReason::Range},
+        {{0, 0, 1, -1}, DropReason::None},     {{0, 0, kNaN, 0}, DropReason::Float},
+        {{0, 0, 0, kInf}, DropReason::Float},  {{0, 0, -kInf, 0}, DropReason::Float},
+        {{kNaN, 0, 0, 0}, DropReason::Float},  {{0, 0, 1.01f, 0}, DropReason::Range},
+        {{0, 0, 0, -1.5f}, DropReason::Range}, {{0.5f, 0, 0, 0}, DropReason::Range},
         {{0, 1, 0, 0}, DropReason::Range},
     };
     for (const Case& c : cases) {

@@ -23,22 +23,22 @@ TEST_F(CarTest, TheCombinedThrottleBrakesReversesOrDrivesByTheCarsDirection) {
         float throttle, brake, steered;
     };
     const Case cases[] = {
-        {5, -0.6f, 0, 0, 0.6f, 0},        // rolling forward: braking
-        {0, -0.6f, 0, -0.6f, 0, 0},       // standing: reverse
-        {-2, 0.7f, 0, 0, 0.7f, 0},        // rolling backwards: the throttle brakes
-        {0, 0.7f, 0.3f, 0.7f, 0, 0.3f},   // standing: drive
-        {0, 0.05f, 0, 0, 0, 0},           // a touch of throttle is none
-        {-2, 0.05f, 0, 0, 0, 0},          //
-        {-2, -0.05f, 0, 0, 0, 0},         //
-        {5, 0.05f, 0, 0.05f, 0, 0},       // moving forward, a light throttle stays
-        {0, 0.1f, 0, 0, 0, 0},            // the dead zone's edges are inside it
-        {0, -0.1f, 0, 0, 0, 0},           //
-        {0, 0.11f, 0, 0.11f, 0, 0},       //
-        {0, -0.11f, 0, -0.11f, 0, 0},     //
-        {0.1f, -0.6f, 0, -0.6f, 0, 0},    // 0.1 m/s is still standing
-        {-0.1f, 0.7f, 0, 0.7f, 0, 0},     //
-        {0, kNaN, kNaN, 0, 0, 0},         // not a number: none
-        {0, 3, -2, 1, 0, -1},             // beyond the axes: their ends
+        {5, -0.6f, 0, 0, 0.6f, 0},       // rolling forward: braking
+        {0, -0.6f, 0, -0.6f, 0, 0},      // standing: reverse
+        {-2, 0.7f, 0, 0, 0.7f, 0},       // rolling backwards: the throttle brakes
+        {0, 0.7f, 0.3f, 0.7f, 0, 0.3f},  // standing: drive
+        {0, 0.05f, 0, 0, 0, 0},          // a touch of throttle is none
+        {-2, 0.05f, 0, 0, 0, 0},         //
+        {-2, -0.05f, 0, 0, 0, 0},        //
+        {5, 0.05f, 0, 0.05f, 0, 0},      // moving forward, a light throttle stays
+        {0, 0.1f, 0, 0, 0, 0},           // the dead zone's edges are inside it
+        {0, -0.1f, 0, 0, 0, 0},          //
+        {0, 0.11f, 0, 0.11f, 0, 0},      //
+        {0, -0.11f, 0, -0.11f, 0, 0},    //
+        {0.1f, -0.6f, 0, -0.6f, 0, 0},   // 0.1 m/s is still standing
+        {-0.1f, 0.7f, 0, 0.7f, 0, 0},    //
+        {0, kNaN, kNaN, 0, 0, 0},        // not a number: none
+        {0, 3, -2, 1, 0, -1},            // beyond the axes: their ends
     };
     for (const Case& c : cases) {
         controller_->m_speed = c.speed;

@@ -70,8 +70,8 @@ TEST_F(SpawnerTest, AClientThatLosesItsHostGetsTheButtonsBack) {
     const auto host = RawPeer::Listen();
     eng::SessionAddress::Default().port = host->Port();
     Press("Join");
-    ASSERT_TRUE(Until([&] { return host->Last<eng::net::HelloMessage>() != nullptr; },
-                      {host.get()}));
+    ASSERT_TRUE(
+        Until([&] { return host->Last<eng::net::HelloMessage>() != nullptr; }, {host.get()}));
     EXPECT_EQ(host->Last<eng::net::HelloMessage>()->session, "TestRoom");
     host->Send(eng::net::WelcomeMessage{1, 50});
     host->Send(eng::net::SpawnMessage{1, 0, 0, {3, 0, 3}, eng::Quat::Identity()});
