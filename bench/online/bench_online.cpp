@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     Client& probe = clients.front();
     const auto carOf = [&](int player) -> Dravo::VehicleController* {
         for (eng::NetworkedObject* o : host.Objects()) {
-            if (o->InputAuthority().id == player) return o->GetComponent<Dravo::VehicleController>();
+            if (o->InputAuthority().id == player)
+                return o->GetComponent<Dravo::VehicleController>();
         }
         return nullptr;
     };
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
     const double cars = static_cast<double>(host.Objects().size());
     double clientWire = 0;
     for (size_t i = 0; i < clients.size(); ++i)
-        clientWire += static_cast<double>(clients[i].peer->Wire().sentBytes -
-                                          clientStart[i].sentBytes);
+        clientWire +=
+            static_cast<double>(clients[i].peer->Wire().sentBytes - clientStart[i].sentBytes);
     std::sort(frames.begin(), frames.end());
     double mean = 0;
     for (const double f : frames)
@@ -190,18 +191,16 @@ int main(int argc, char** argv) {
     fmt::print("input per client per tick: {:.1f} B payload, {:.1f} B on the wire\n",
                static_cast<double>(end.inputPayload - start.inputPayload) / kClients / ticks,
                clientWire / kClients / ticks);
-    fmt::print("snapshot per car per tick: {:.1f} B payload, {:.1f} B on the wire\n",
-               static_cast<double>(end.snapshotPayload - start.snapshotPayload) / kClients /
-                   ticks / cars,
-               static_cast<double>(end.wire.sentBytes - start.wire.sentBytes) / kClients / ticks /
-                   cars);
-    fmt::print("inputs taken: {} of {} sent\n", end.inputsTaken - start.inputsTaken,
-               [&] {
-                   int n = 0;
-                   for (const Client& c : clients)
-                       n += c.sent;
-                   return n;
-               }());
+    fmt::print(
+        "snapshot per car per tick: {:.1f} B payload, {:.1f} B on the wire\n",
+        static_cast<double>(end.snapshotPayload - start.snapshotPayload) / kClients / ticks / cars,
+        static_cast<double>(end.wire.sentBytes - start.wire.sentBytes) / kClients / ticks / cars);
+    fmt::print("inputs taken: {} of {} sent\n", end.inputsTaken - start.inputsTaken, [&] {
+        int n = 0;
+        for (const Client& c : clients)
+            n += c.sent;
+        return n;
+    }());
     fmt::print("input to its car: {} changes, worst {} ticks, mean {:.2f} ticks\n",
                latencies.size(), worst, meanLatency);
     fmt::print("largest resident size: {} MB\n", usage.ru_maxrss / 1024);

@@ -77,6 +77,7 @@ void SessionRunner::StartGame(SessionArgs args) {
         Log::Error("A session is already running here; start another after it ends");
         return;
     }
+    // A runner may start again after its session ended: everything but its callbacks afresh.
     const std::vector<Handle<Component>> callbacks = std::move(r.callbacks);
     static_cast<Runtime&>(r) = Runtime{};
     r.callbacks = callbacks;
@@ -119,7 +120,7 @@ void SessionRunner::End(std::string reason, bool asked) {
     if (r.args.mode == GameMode::Host) {
         EndHost();
     } else if (asked && r.connected) {
-        Send(0, net::ByeMessage{});
+        if (r.welcomed) Send(0, net::ByeMessage{});
         r.transport->Close(0, net::CloseCode::Leaving);
     }
     const double seconds = Now() - r.startedAt;

@@ -36,7 +36,8 @@ void RawPeer::Pump() {
                 net::Message message;
                 if (net::Decode(e.data, {net::kMaxSnapshotObjects}, message) ==
                     net::DropReason::None) {
-                    received_.push_back(std::move(message));
+                    ++counts_[static_cast<size_t>(net::TypeOf(message))];
+                    latest_[message.index()] = std::move(message);
                 } else {
                     ++undecodable_;
                 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/net/messages.h"
 #include "engine/net/transport.h"
@@ -35,14 +36,14 @@ public:
     void Close(net::CloseCode code = net::CloseCode::Leaving);
     void Flush();
 
-    const std::vector<net::Message>& Received() const { return received_; }
+    // The latest message of a type that has come, null before the first. Only the latest of each
+    // type is kept, so a peer that listens for long holds no history.
     template <class T>
     const T* Last() const {
-        for (auto it = received_.rbegin(); it != received_.rend(); ++it) {
-            if (const T* m = std::get_if<T>(&*it)) return m;
-        }
-        return nullptr;
+        const auto& slot = latest_[net::Message(T{}).index()];
+        return slot ? std::get_if<T>(&*slot) : nullptr;
     }
+    int Count(net::MessageType type) const { return counts_[static_cast<size_t>(type)]; }
     int Undecodable() const { return undecodable_; }
     net::TransportStats Wire() const { return transport_->Stats(); }
 
@@ -54,7 +55,8 @@ private:
     bool connected_ = false;
     bool closed_ = false;
     net::CloseCode closeCode_ = net::CloseCode::None;
-    std::vector<net::Message> received_;
+    std::array<std::optional<net::Message>, std::variant_size_v<net::Message>> latest_;
+    std::array<int, std::variant_size_v<net::Message> + 1> counts_{};
     int undecodable_ = 0;
 };
 

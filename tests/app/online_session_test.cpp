@@ -125,9 +125,8 @@ std::map<int, Car> CarsIn(const std::string& log) {
         car.facing = VecAt(*it, 6);
     }
     // Where each car was last seen: at the end of the session, or when it went.
-    const std::regex seen("Object ([0-9]+) of player [0-9]+ (?:is|was removed) at " +
-                          VecPattern() + "|Despawned object ([0-9]+) of player [0-9]+ at " +
-                          VecPattern());
+    const std::regex seen("Object ([0-9]+) of player [0-9]+ (?:is|was removed) at " + VecPattern() +
+                          "|Despawned object ([0-9]+) of player [0-9]+ at " + VecPattern());
     for (std::sregex_iterator it(log.begin(), log.end(), seen), end; it != end; ++it) {
         const std::smatch& m = *it;
         const bool removed = m[1].matched;
@@ -187,14 +186,14 @@ protected:
         // One drives forward, then brakes; the other backs away. Both come to rest. They join
         // in this order, so the one driving forward starts in the other column from the host's
         // car and the one backing away starts behind it.
-        auto forward = Game("forward", {"--online", "join", "--online-port", port, "--frames",
-                                        std::to_string(kClientFrames), "--keys",
-                                        "Wait:2,Up:6,Down:1.5,Wait:10.5"});
+        auto forward = Game(
+            "forward", {"--online", "join", "--online-port", port, "--frames",
+                        std::to_string(kClientFrames), "--keys", "Wait:2,Up:6,Down:1.5,Wait:10.5"});
         ASSERT_TRUE(host->WaitFor(std::regex("joined as player 1"), kStartSeconds))
             << host->Output();
-        auto backward = Game("backward", {"--online", "join", "--online-port", port, "--frames",
-                                          std::to_string(kClientFrames), "--keys",
-                                          "Wait:2,Down:4,Wait:14"});
+        auto backward =
+            Game("backward", {"--online", "join", "--online-port", port, "--frames",
+                              std::to_string(kClientFrames), "--keys", "Wait:2,Down:4,Wait:14"});
         std::unique_ptr<Child> garbage;
         if (withGarbage)
             garbage = std::make_unique<Child>(std::vector<std::string>{GARBAGE_PEER_EXE, port},
@@ -213,8 +212,9 @@ protected:
 
     static int PlayerOf(const std::string& clientLog) {
         std::smatch m;
-        const std::regex joined("Joined the online session 'TestRoom' at [0-9.:]+ as player "
-                                "([0-9]+)");
+        const std::regex joined(
+            "Joined the online session 'TestRoom' at [0-9.:]+ as player "
+            "([0-9]+)");
         return std::regex_search(clientLog, m, joined) ? std::stoi(m[1]) : -1;
     }
 
@@ -276,14 +276,14 @@ TEST_F(OnlineSessionTest, AGarbageSendingPeerIsCountedAndSentAwayWhileThePlayers
     CheckCars();
     // What the peer sent of each kind, and what the host dropped from it.
     std::smatch joined, sent;
-    ASSERT_TRUE(std::regex_search(garbageLog_, joined,
-                                  std::regex("joined as (127\\.0\\.0\\.1:[0-9]+)")))
+    ASSERT_TRUE(
+        std::regex_search(garbageLog_, joined, std::regex("joined as (127\\.0\\.0\\.1:[0-9]+)")))
         << garbageLog_;
     ASSERT_TRUE(std::regex_search(garbageLog_, sent, std::regex("sent ([a-z0-9, ]+)\n")));
     const std::string host = logs_["host"];
     std::smatch gone;
-    const std::regex goneLine("Peer " + std::regex_replace(joined[1].str(), std::regex("\\."),
-                                                           "\\.") +
+    const std::regex goneLine("Peer " +
+                              std::regex_replace(joined[1].str(), std::regex("\\."), "\\.") +
                               " is gone \\(left\\); it sent ([0-9]+) inputs taken, dropped: "
                               "([a-z0-9, ]+)\n");
     ASSERT_TRUE(std::regex_search(host, gone, goneLine)) << host;
