@@ -78,7 +78,8 @@ void PlayerCameraViews::MarkerView(eng::Transform& self, eng::Camera* lens, floa
     currentRotationAngle = self.EulerAngles().y;
     const float yaw = lookBack ? x + 180 : x;
     self.SetRotation(marker->Rotation() * eng::Quat::Euler(y, yaw, 0));
-    self.SetPosition(lookBack ? marker->Position() + marker->Forward() * lookBackOffset
+    // Looking back, the camera moves along the way it now faces, clear of the car behind it.
+    self.SetPosition(lookBack ? marker->Position() + self.Forward() * lookBackOffset
                               : marker->Position());
 }
 
