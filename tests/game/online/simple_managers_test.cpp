@@ -42,8 +42,8 @@ TEST_F(SpawnerTest, PlayerSpawnerPlacesTheHostsCarAndRefusesToSpawnOnAClient) {
     eng::Entity& clientSide = eng::Entity::Create("Client");
     clientSide.AddComponent<PlayerSpawner>().PlayerPrefab = box_;
     eng::SessionRunner& client = Session(clientSide, eng::GameMode::Client, *box_, fake->Port());
-    ASSERT_TRUE(Until([&] { return fake->Last<eng::net::HelloMessage>() != nullptr; },
-                      {fake.get()}));
+    ASSERT_TRUE(
+        Until([&] { return fake->Last<eng::net::HelloMessage>() != nullptr; }, {fake.get()}));
     fake->Send(eng::net::WelcomeMessage{1, 10});
     fake->Flush();
     ASSERT_TRUE(Until([&] { return client.IsRunning(); }, {fake.get()}));
