@@ -14,7 +14,6 @@
 #include "content/race/race_stage.h"
 #include "content/race/race_templates.h"
 #include "content/tracks/oval_path.h"
-#include "content/tracks/oval_track_builder.h"
 #include "content/visuals/track_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
@@ -176,8 +175,7 @@ std::string TrackSceneName(std::string_view track, TimeOfDay time) {
 void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const RegisteredTeams& teams,
                      const RaceLayout& layout) {
     const OvalPath path(track);
-    DressTrack(BuildOvalTrack(track), track);
-    BuildTrackLighting(time, track);
+    BuildDressedTrack(track, time);
     // The hand-off reader and the rank manager exist before the race manager wakes.
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();

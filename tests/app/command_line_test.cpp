@@ -114,6 +114,15 @@ TEST(CommandLineTest, NewcomersCommandsSayWhatIsWrongOnceAndExitAccordingly) {
         {"a disk that takes nothing", data + " --headless --frames 400", 1,
          "changes made this run could not be written before the game stopped",
          "trap '' XFSZ; ulimit -f 0; "},
+        {"online as what", data + " --online watch", 2, "--online is host or join, not 'watch'"},
+        {"online port out of range", data + " --online host --online-port 70000", 2,
+         "--online-port needs a port number from 0 to 65535, not '70000'"},
+        {"online in a race", data + " --online join --scene Oval", 2,
+         "--online plays in the online scene, not in 'Oval'"},
+        {"online address without online", data + " --online-connect 10.0.0.2", 2,
+         "--online-port, --online-bind and --online-connect go with --online"},
+        {"a held key of no time", data + " --headless --frames 1 --keys Up:soon", 2,
+         "--keys: 'Up:soon' needs a number of seconds after the colon, like Up:20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

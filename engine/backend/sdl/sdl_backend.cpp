@@ -54,10 +54,11 @@ SdlBackend::~SdlBackend() {
     scene_.reset();
 }
 
-int SdlBackend::Run(int frames) {
+int SdlBackend::Run(int frames, const std::function<void(int)>& beforeFrame) {
     uint64_t last = SDL_GetPerformanceCounter();
     int ran = 0;
     while (ran < frames) {
+        if (beforeFrame) beforeFrame(ran);
         const uint64_t now = SDL_GetPerformanceCounter();
         const auto delta = static_cast<float>(Seconds(last, now));
         last = now;
