@@ -69,7 +69,11 @@ void RegisterOnlineScene() {
     const auto car =
         std::find_if(sheets.begin(), sheets.end(), [](const CarSheet& s) { return !s.derbyType; });
     if (car == sheets.end()) {
-        eng::Log::Error("The online scene needs a superstock car; it is left out");
+        // An unreadable cars file has said so already; a file without a superstock car has not.
+        if (sheets.empty())
+            eng::Log::Warning("The online scene has no car to race; it is left out");
+        else
+            eng::Log::Error("The online scene needs a superstock car; it is left out");
         return;
     }
     BuildNetworkCarTemplate(*car);
