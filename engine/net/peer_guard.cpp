@@ -5,7 +5,7 @@
 namespace eng::net {
 
 void PeerGuard::BeginRound(int ticks) {
-    allowance_ = std::min(kMostInputsHeld, allowance_ + kInputsPerTick * std::max(ticks, 0));
+    allowance_ = std::min(kMostInputsHeld, allowance_) + kInputsPerTick * std::max(ticks, 0);
 }
 
 bool PeerGuard::TakeInput(double now) {

@@ -19,7 +19,8 @@ public:
     explicit PeerGuard(double connectedAt) : connectedAt_(connectedAt) {}
 
     // A new round of packets before `ticks` network ticks: each tick adds two inputs to the
-    // allowance, which holds at most two ticks' worth (a frame without a tick adds none).
+    // allowance, and what earlier rounds left over counts up to two ticks' worth (a frame without a
+    // tick adds none). A host frame that catches up on several ticks takes the inputs of each.
     void BeginRound(int ticks);
     // True when one more input may be taken this round; otherwise the input is dropped (rate).
     bool TakeInput(double now);

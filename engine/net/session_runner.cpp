@@ -246,7 +246,7 @@ bool SessionRunner::PollLocalInput() {
     return polled;
 }
 
-void SessionRunner::RunTick() {
+void SessionRunner::RunTick(bool sendInput) {
     auto& r = runtime_;
     if (r.args.mode == GameMode::Host) {
         ++r.tick;
@@ -256,7 +256,7 @@ void SessionRunner::RunTick() {
     }
     ++r.stats.ticks;
     r.hasLocalInput = provideInput_ && PollLocalInput();
-    if (r.args.mode == GameMode::Client) SendInput();
+    if (r.args.mode == GameMode::Client && sendInput) SendInput();
     RunBehaviours(false);
 }
 

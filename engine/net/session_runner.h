@@ -160,7 +160,8 @@ private:
     void RemoveObjects();
     NetworkedObject& SpawnLocal(size_t prefab, uint32_t id, PlayerRef authority, Vec3 position,
                                 Quat rotation);
-    void RunTick();
+    // One network tick; a client sends its input of the tick when `sendInput` says so.
+    void RunTick(bool sendInput);
     void RunBehaviours(bool render);
     void EachCallback(const std::function<void(SessionCallbacks&)>& call);
     bool PollLocalInput();

@@ -69,8 +69,10 @@ void SessionRunner::ServiceClient(int ticks) {
         return;
     }
     if (r.state != State::Running) return;
+    // A frame that runs several ticks polls the same keys for each of them, and the host takes two
+    // inputs a tick: a late frame sends its last two, not a backlog the host would drop as a flood.
     for (int i = 0; i < ticks && r.state == State::Running; ++i)
-        RunTick();
+        RunTick(ticks - i <= net::PeerGuard::kInputsPerTick);
     if (r.state != State::Running) return;
     FollowSnapshots();
     CheckHost();

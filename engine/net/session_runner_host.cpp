@@ -94,7 +94,7 @@ void SessionRunner::ServiceHost(int ticks) {
         EachCallback([&](SessionCallbacks& sink) { sink.OnPlayerJoined(*this, r.local); });
     }
     for (int i = 0; i < ticks && r.state == State::Running; ++i)
-        RunTick();
+        RunTick(false);
     if (r.state != State::Running) return;
     if (ticks > 0) SendSnapshot();
     CheckPeers();

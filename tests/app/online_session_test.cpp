@@ -267,8 +267,12 @@ protected:
 TEST_F(OnlineSessionTest, AHostAndTwoClientsDriveAndAgreeWhereTheCarsStopped) {
     Play(false);
     CheckCars();
-    for (const auto& [name, log] : logs_)
-        EXPECT_EQ(log.find("Dropped from"), std::string::npos) << name << " dropped packets";
+    for (const auto& [name, log] : logs_) {
+        const size_t dropped = log.find("Dropped from");
+        EXPECT_EQ(dropped, std::string::npos)
+            << name
+            << " dropped packets: " << log.substr(dropped, log.find('\n', dropped) - dropped);
+    }
 }
 
 TEST_F(OnlineSessionTest, AGarbageSendingPeerIsCountedAndSentAwayWhileThePlayersDriveOn) {

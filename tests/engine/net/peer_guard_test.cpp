@@ -21,14 +21,22 @@ TEST(PeerGuardTest, TwoInputsATickAndTheRestDroppedAsRate) {
     guard.BeginRound(0);
     EXPECT_TRUE(guard.TakeInput(0.03));
     EXPECT_FALSE(guard.TakeInput(0.03));
+    // A frame that runs five ticks takes five ticks' inputs, and what is left over carries on
+    // only up to two ticks' worth.
     guard.BeginRound(5);
     int taken = 0;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 12; ++i)
         taken += guard.TakeInput(0.1) ? 1 : 0;
-    EXPECT_EQ(taken, 4);
-    EXPECT_EQ(guard.TakeRecent().Of(DropReason::Rate), 9u);
+    EXPECT_EQ(taken, 10);
+    guard.BeginRound(4);
+    guard.BeginRound(4);
+    taken = 0;
+    for (int i = 0; i < 20; ++i)
+        taken += guard.TakeInput(0.2) ? 1 : 0;
+    EXPECT_EQ(taken, 12);
+    EXPECT_EQ(guard.TakeRecent().Of(DropReason::Rate), 13u);
     EXPECT_TRUE(guard.TakeRecent().Empty());
-    EXPECT_EQ(guard.Total().Text(), "rate 9");
+    EXPECT_EQ(guard.Total().Text(), "rate 13");
 }
 
 TEST(PeerGuardTest, NoHelloInTwoSecondsIsAVerdict) {
