@@ -2,7 +2,9 @@
 
 #include "content/championships/hub_scene.h"
 #include "content/championships/winners_circle_scene.h"
+#include "content/menus/kit/kit_menu_scene.h"
 #include "content/menus/main_menu_scene.h"
+#include "content/online/online_scene.h"
 #include "content/race/track_scenes.h"
 #include "content/scenes/oval_showcase.h"
 #include "content/shell/boot_scene.h"
@@ -20,7 +22,10 @@ void RegisterGameScenes() {
     RegisterMainMenuScene();
     RegisterHubScene();
     RegisterWinnersCircleScene();
+    // The kit garage's tracks and events name race scenes.
+    RegisterKitMenuScene();
     RegisterShowcaseScene();
+    RegisterOnlineScene();
     ConnectShell();
 }
 

@@ -32,8 +32,10 @@ protected:
         Build();
     }
     // A fresh race, save file and wallet, for one row of a table; `toGo` runs it past "GO".
+    // A new player: pending rewards are kept in the preferences across runs.
     void Restart(const std::function<void(RaceManager&)>& configure = {}, bool toGo = true) {
         eng::SaveData::DeleteAll();
+        eng::PlayerPrefs::DeleteAll();
         eng::Engine::Reset();
         PlayerData::ResetState();
         Build(configure, toGo);
