@@ -14,7 +14,6 @@
 #include "content/race/race_stage.h"
 #include "content/race/race_templates.h"
 #include "content/tracks/oval_path.h"
-#include "content/tracks/oval_track_builder.h"
 #include "content/visuals/track_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
@@ -22,6 +21,7 @@
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
+#include "game/championships/qel_track_data.h"
 #include "game/race/data_loader.h"
 #include "game/race/race_manager.h"
 #include "game/race/rank_manager.h"
@@ -107,6 +107,29 @@ eng::Transform& BuildInfield(const OvalPath& path, const OvalTrackData& track,
     return container;
 }
 
+// What the championships and menus name a track scene by.
+void RegisterTrackData(const std::string& scene, const OvalTrackData& track, TimeOfDay time) {
+    auto& data =
+        eng::Assets::CreateData<Vrek::QelTrackData>(fmt::format("{}/{}", kTrackDataFolder, scene));
+    data.scene = scene;
+    data.uniqueID = scene;
+    data.trackLength = track.LapLength();
+    switch (time) {
+        case TimeOfDay::Day:
+            data.trackName = track.name;
+            data.trackDescription = fmt::format("{} in daylight", track.name);
+            break;
+        case TimeOfDay::Sunset:
+            data.trackName = fmt::format("{} Sunset", track.name);
+            data.trackDescription = fmt::format("{} at sunset", track.name);
+            break;
+        case TimeOfDay::Night:
+            data.trackName = fmt::format("{} Night", track.name);
+            data.trackDescription = fmt::format("{} at night, under floodlights", track.name);
+            break;
+    }
+}
+
 eng::Handle<eng::Entity> PlayerCarOf(const eng::Handle<Vrek::TeamsDrivers>& team) {
     if (!team || team->teamschampionshipRacers.size() <= kScenePlayerRacer) return {};
     return eng::Assets::LoadTemplate("PlayerVehicles/" +
@@ -152,8 +175,7 @@ std::string TrackSceneName(std::string_view track, TimeOfDay time) {
 void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const RegisteredTeams& teams,
                      const RaceLayout& layout) {
     const OvalPath path(track);
-    DressTrack(BuildOvalTrack(track), track);
-    BuildTrackLighting(time, track);
+    BuildDressedTrack(track, time);
     // The hand-off reader and the rank manager exist before the race manager wakes.
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
@@ -203,6 +225,7 @@ std::vector<std::string> RegisterTrackScenes(const std::vector<std::string>& tra
         }
         for (const TimeOfDay time : {TimeOfDay::Day, TimeOfDay::Sunset, TimeOfDay::Night}) {
             names.push_back(TrackSceneName(track->name, time));
+            RegisterTrackData(names.back(), *track, time);
             eng::SceneManager::Register(
                 names.back(), -1,
                 [data = *track, time, teams](eng::Scene&) { BuildTrackScene(data, time, teams); });
@@ -216,6 +239,14 @@ std::vector<std::string> RegisterRaceContent() {
     RegisterRacerNames();
     RegisterMarkerTemplates();
     const RegisteredTeams teams = RegisterTeams();
+    // A track scene races both teams of its own field: without them it would count down an
+    // empty grid, so it is not offered at all, as a track whose file is broken.
+    if (teams.superstock.size() < 2) {
+        eng::Log::Warning(fmt::format(
+            "No race scene is registered: a race needs two superstock teams and there are {}",
+            teams.superstock.size()));
+        return {};
+    }
     return RegisterTrackScenes({"tracks/oval.json", "tracks/speedway.json"}, teams);
 }
 

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "engine/core/handle.h"
 #include "engine/math/color.h"
+#include "engine/render/material.h"
 
 namespace eng {
 class Entity;
@@ -16,9 +18,17 @@ namespace content {
 // colour wheel.
 eng::Color StablePaint(std::string_view key);
 
+// What a car wears: the shell's material, and when set the material of a rim on each tyre.
+struct CarLook {
+    eng::Handle<eng::Material> body;
+    eng::Handle<eng::Material> rims;
+};
+
 // Gives a car (template or instance) a painted shell with a glass cabin over its "Body" box
-// collider and a tyre on each wheel's visual, sized from the wheel; all on the car's layer.
+// collider and a tyre on each wheel's visual, sized from the wheel; all on the car's layer. A
+// paint is a material that every car of that colour shares.
 void DressCar(eng::Entity& car, eng::Color paint);
+void DressCar(eng::Entity& car, const CarLook& look);
 
 // The width of every tyre.
 inline constexpr float kTyreWidth = 0.26f;

@@ -9,6 +9,7 @@
 #include "engine/core/paths.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/json_guard.h"
+#include "engine/storage/pending_writes.h"
 
 namespace eng::detail {
 namespace {
@@ -62,8 +63,25 @@ std::string Shortened(const json& value) {
 
 }  // namespace
 
+namespace {
+std::vector<StoreFile*>& Registry() {
+    static std::vector<StoreFile*> stores;
+    return stores;
+}
+}  // namespace
+
 StoreFile::StoreFile(std::string label, std::string kind, std::string file_name)
-    : label_(std::move(label)), kind_(std::move(kind)), file_name_(std::move(file_name)) {}
+    : label_(std::move(label)), kind_(std::move(kind)), file_name_(std::move(file_name)) {
+    Registry().push_back(this);
+}
+
+StoreFile::~StoreFile() {
+    std::erase(Registry(), this);
+}
+
+const std::vector<StoreFile*>& StoreFile::All() {
+    return Registry();
+}
 
 fs::path StoreFile::Path() const {
     return Paths::DataDir() / file_name_;
@@ -96,10 +114,12 @@ bool StoreFile::Has(std::string_view key) {
     return Values().contains(key);
 }
 
+json StoreFile::Entry(std::string_view tag, json value) {
+    return json{{"type", tag}, {"value", std::move(value)}};
+}
+
 bool StoreFile::Put(std::string_view key, std::string_view tag, json value) {
-    return Change([&](json& values) {
-        values[std::string(key)] = json{{"type", tag}, {"value", std::move(value)}};
-    });
+    return Change([&](json& values) { values[std::string(key)] = Entry(tag, std::move(value)); });
 }
 
 bool StoreFile::Erase(std::string_view key) {
@@ -153,6 +173,7 @@ void StoreFile::Reset() {
     dirty_ = false;
     read_only_.clear();
     failure_logged_ = false;
+    last_failure_.clear();
 }
 
 json& StoreFile::Values() {
@@ -267,6 +288,7 @@ bool StoreFile::Change(F&& change) {
     }
     if (!read_only_.empty()) {
         dirty_ = true;
+        PendingWrites::Watch();
         return false;
     }
     const WriteResult result = WriteFileDurably(loaded_from_, text);
@@ -279,16 +301,29 @@ bool StoreFile::Change(F&& change) {
     return true;
 }
 
+bool StoreFile::ApplyBatch(const std::vector<StagedChange>& changes) {
+    return Change([&](json& values) {
+        for (const StagedChange& change : changes) {
+            if (change.entry)
+                values[change.key] = *change.entry;
+            else
+                values.erase(change.key);
+        }
+    });
+}
+
 bool StoreFile::Persist() {
     return Change([](json&) {});
 }
 
 bool StoreFile::Report(const std::string& error) {
+    last_failure_ = error;
+    PendingWrites::Watch();
     if (!failure_logged_) {
-        Log::Error(
-            fmt::format("{} ({} keeps the change in memory and saves it with the next write "
-                        "that succeeds)",
-                        error, label_));
+        Log::Error(fmt::format(
+            "{} ({} keeps the change in memory and writes it again every {} s, at the next "
+            "scene and at exit)",
+            error, label_, PendingWrites::kRetrySeconds));
         failure_logged_ = true;
     }
     return false;

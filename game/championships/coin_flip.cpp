@@ -1,7 +1,11 @@
 #include "game/championships/coin_flip.h"
 
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/storage/player_prefs.h"
+#include "game/common/race_keys.h"
 #include "game/common/widget_helpers.h"
 
 namespace Vrek {
@@ -11,10 +15,26 @@ using widgets::Show;
 
 void CoinFlip::Start() {
     originalRot = GetTransform().Rotation();
+    restPosition_ = GetTransform().Position();
     landHeight = kLandHeight;
-    Show(HeadsButton, true);
-    Show(TailsButton, true);
-    Show(StartRaceButton, false);
+    ShowCalls(true);
+}
+
+void CoinFlip::Rearm() {
+    if (!flip && !hasFlipped) return;
+    flip = false;
+    hasFlipped = false;
+    // A new toss rises again, from where the first one started.
+    goingUp = true;
+    GetTransform().SetPositionAndRotation(restPosition_, originalRot);
+    if (HeadsOrTailsText) HeadsOrTailsText->SetText("");
+    ShowCalls(true);
+}
+
+void CoinFlip::ShowCalls(bool shown) {
+    Show(HeadsButton, shown);
+    Show(TailsButton, shown);
+    Show(StartRaceButton, !shown);
 }
 
 void CoinFlip::Update() {
@@ -63,6 +83,18 @@ void CoinFlip::ShowResult() {
     Show(StartRaceButton, true);
     GetTransform().SetRotation(RestRotation(isHeads));
     if (HeadsOrTailsText) HeadsOrTailsText->SetText(ResultText(isHeads, playerChoseHeads));
+}
+
+bool TossForPole(CoinFlip* coin, bool playerChoseHeads) {
+    const bool heads = eng::Random::Range(0, 2) == 0;
+    eng::Log::Info(heads ? "HEADS!" : "TAILS!");
+    const bool pole = playerChoseHeads == heads;
+    eng::PlayerPrefs::SetInt(Keys::kPlayerPole, pole ? 1 : 0);
+    if (coin != nullptr) {
+        coin->isHeads = heads;
+        coin->flip = true;
+    }
+    return pole;
 }
 
 }  // namespace Vrek

@@ -9,8 +9,10 @@
 #include "engine/core/time.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
+#include "game/championships/championship_keys.h"
 #include "game/common/pref_keys.h"
 #include "game/common/race_keys.h"
+#include "game/common/stored_counter.h"
 #include "game/menus/menu_keys.h"
 #include "game/shell/player_info.h"
 #include "game/shell/zekro_game_services.h"
@@ -64,7 +66,7 @@ void MainMenu::CopyPlayerName() {
 
 // What the menu keeps in the stores: the teams bought, the balance and the team last chosen.
 void MainMenu::LoadMenuData() {
-    numberTeamsUnlocked = eng::SaveData::Load<float>(MenuKeys::kNumberTeamsUnlocked, 0.0f);
+    numberTeamsUnlocked = game::LoadStoredCounter(MenuKeys::kNumberTeamsUnlocked);
     if (eng::SaveData::Exists(PlayerInfo::kCurrencyKey))
         PlayerInfo::currency = eng::SaveData::Load<int>(PlayerInfo::kCurrencyKey);
     else
@@ -73,8 +75,10 @@ void MainMenu::LoadMenuData() {
     BringIndexesIntoClass();
 }
 
+// Any part of a prize opens the overlay, so an unlock or a trophy without credits is still
+// collected.
 void MainMenu::ShowPendingWinnings() {
-    const bool pending = PlayerInfo::winnings > 0;
+    const bool pending = PlayerInfo::HasPendingRewards();
     Show(winningPanel, pending);
     if (!pending) return;
     ShowWinningRewards();
@@ -159,7 +163,7 @@ void MainMenu::ChooseQuickRaceClass() {
 }
 
 void MainMenu::ChooseChampClass() {
-    const bool saved = eng::SaveData::Load<bool>(MenuKeys::kChampionshipInProgress, false);
+    const bool saved = eng::SaveData::Load<bool>(ChampionshipKeys::kInProgress, false);
     GoTo(saved ? State::ChampionshipInProgress : State::ChooseChampsClass);
 }
 
@@ -206,9 +210,21 @@ MainMenu::State MainMenu::BackFrom(State from) {
 }
 
 void MainMenu::Back() {
+    // Over the prompt, back is its cancel; the winnings wait to be collected.
+    if (promptPanel && promptPanel->ActiveSelf()) {
+        ClosePromptPanel();
+        return;
+    }
+    if (OverlayShown()) return;
     const State from = state;
     state = BackFrom(from);
     if (from == State::VehicleSelect) CycleTeams();
+    // The team screen's line-up leaves the stands of both teams filled; the main screen shows
+    // the chosen team on its turntables again.
+    if (state == State::Main) {
+        CycleVehicles();
+        LoadTeamsVehicles();
+    }
     UpdateUI();
     ButtonSFX();
 }
@@ -290,6 +306,8 @@ void MainMenu::StepIndex(int& index, size_t count, int step) {
 }
 
 void MainMenu::ReportIndex(std::string_view listName, int index, size_t size) {
+    // An empty list was reported when the menu file failed to give it.
+    if (size == 0) return;
     const std::string key = fmt::format("{}[{}]", listName, index);
     if (!reportedIndexes_.insert(key).second) return;
     eng::Log::Error(fmt::format("Main menu: {} is outside {}, which holds {}; that step is skipped",

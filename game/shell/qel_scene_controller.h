@@ -25,6 +25,11 @@ namespace Vrek {
 // copy destroys its own object.
 class QelSceneController : public eng::Component {
 public:
+    // What a scene change logs when it finds no loader, as every caller words it.
+    static constexpr std::string_view kNoLoaderWarning =
+        "Cannont load the scene beacuse a SceneLoader was not found. Please add a "
+        "SceneController to this scene.";
+
     static eng::Handle<QelSceneController> instance;
     // The live loader, or null (a loader already destroyed counts as none).
     static QelSceneController* Current();
@@ -44,6 +49,9 @@ public:
     // load runs, so a double press cannot load twice, and for a name that is no scene of the game,
     // which leaves everything as it was.
     bool LoadScene(std::string_view sceneName);
+    // Loads through the live loader; without one, directly after the no-loader warning, for the
+    // scenes whose way on must not strand the player (the hub's and the ceremony's).
+    static bool LoadWithOrWithoutLoader(std::string_view sceneName);
     // Loads the active scene again (a race restart); a running single-driver championship takes
     // back the points of the race first counted.
     bool ReloadScene();

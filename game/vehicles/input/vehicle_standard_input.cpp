@@ -8,13 +8,13 @@
 #include "engine/core/time.h"
 #include "engine/input/key.h"
 #include "engine/input/virtual_input.h"
-#include "engine/math/color.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_types.h"
-#include "game/race/race_ui.h"
+#include "game/vehicles/camera/camera_shake.h"
+#include "game/vehicles/input/engine_damage_level.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 
 namespace Dravo {
@@ -27,13 +27,11 @@ using eng::Mathf::Clamp01;
 constexpr float kStandstill = 0.1f;
 constexpr float kPedalPressed = 0.1f;
 constexpr float kRedLightBrake = 0.5f;
-constexpr float kBadDamageShare = 0.4f;
-constexpr float kExtremeDamageShare = 0.2f;
-constexpr float kWarningSeconds = 3;
-constexpr float kEngineLightPeriod = 0.5f;
 constexpr float kImpactScale = 100;
 constexpr float kDamageImpacts[] = {70, 200, 300};
 constexpr float kStallImpact = 220;
+// A hit this strong shakes the player's camera; the shake is full from the stall's strength on.
+constexpr float kShakeImpact = 20;
 constexpr float kStallFrom = 2;
 constexpr float kStallTo = 3;
 // The red-light hold: strong brakes, all on the front, a calm handling balance and sticky tyres.
@@ -43,7 +41,6 @@ constexpr float kRedsHandlingBias = 0.45f;
 constexpr float kRedsTireFriction = 2.0f;
 constexpr float kSlowSpeed = 10;
 constexpr float kSlowTractionRatio = 0.9f;
-constexpr const char* kEngineLightInvoke = "EngineLightOnOff";
 
 bool InRedLights() {
     const Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
@@ -54,6 +51,8 @@ bool InRedLights() {
 
 void VehicleStandardInput::OnEnable() {
     if (!target) target = GetComponent<VehicleController>();
+    if (CompareTag(Vrek::kPlayerTag) && !cameraShakeFeedback)
+        cameraShakeFeedback = eng::Entity::FindObjectOfType<Vrek::CameraShake>();
 }
 
 void VehicleStandardInput::Start() {
@@ -67,19 +66,22 @@ void VehicleStandardInput::Start() {
     origTireFriction = car->tireFriction;
 }
 
-void VehicleStandardInput::Update() {
-    const float dt = eng::Time::DeltaTime();
-    if (switchingToReverseGear) {
-        reverseGearTimer_ += dt;
-        if (reverseGearTimer_ >= kReverseGearSeconds) switchingToReverseGear = false;
+eng::Routine VehicleStandardInput::Stall(float seconds) {
+    carStalled = true;
+    stalledTimer = 0;
+    while (stalledTimer <= seconds) {
+        co_await eng::NextFrame{};
+        stalledTimer += eng::Time::DeltaTime();
     }
-    if (carStalled) {
-        stalledTimer += dt;
-        if (stalledTimer > stallSeconds_) {
-            carStalled = false;
-            stalledTimer = 0;
-        }
-    }
+    carStalled = false;
+    stalledTimer = 0;
+}
+
+eng::Routine VehicleStandardInput::ChangeToReverse() {
+    switchingToReverseGear = true;
+    reversing = true;
+    co_await eng::WaitForSeconds{kReverseGearSeconds};
+    switchingToReverseGear = false;
 }
 
 void VehicleStandardInput::ReadPedals(float& throttle, float& brake) const {
@@ -109,11 +111,7 @@ void VehicleStandardInput::ApplyReverse(const VehicleController& car, float& thr
     } else if (brake > kPedalPressed) {
         throttle = -brake;
         brake = 0;
-        if (!reversing) {
-            switchingToReverseGear = true;
-            reversing = true;
-            reverseGearTimer_ = 0;
-        }
+        if (!reversing) StartRoutine(ChangeToReverse());
     } else if (throttle > kPedalPressed) {
         // Rolling backwards, the throttle brakes the car first.
         if (speed < -kStandstill) {
@@ -153,33 +151,23 @@ void VehicleStandardInput::FixedUpdate() {
 }
 
 float VehicleStandardInput::DamageShare() {
-    if (engineDamage > extremeEngineDamageLevel) {
-        WarnOnce(redEngineLightActivated, &Vrek::RaceManager::engineLightRed,
-                 "\nEngine Damage Critical!");
-        return kExtremeDamageShare;
+    const EngineDamageLevel level =
+        EngineDamageLevelOf(engineDamage, badEngineDamageLevel, extremeEngineDamageLevel);
+    // A car other than the player's counts its damage and loses power, but warns no one.
+    if (level != EngineDamageLevel::Sound && CompareTag(Vrek::kPlayerTag)) {
+        bool& given = level == EngineDamageLevel::Extreme ? redEngineLightActivated
+                                                          : orangeEngineLightActivated;
+        if (!given) {
+            given = true;
+            if (level == EngineDamageLevel::Bad) StartEngineLightBlink(*this);
+            WarnOfEngineDamage(level);
+        }
     }
-    if (engineDamage >= badEngineDamageLevel) {
-        if (!orangeEngineLightActivated && CompareTag(Vrek::kPlayerTag))
-            InvokeRepeating(kEngineLightInvoke, kEngineLightPeriod, kEngineLightPeriod,
-                            [this] { EngineLightOnOff(); });
-        WarnOnce(orangeEngineLightActivated, &Vrek::RaceManager::engineLightOrange,
-                 "\nEngine is Damaged!");
-        return kBadDamageShare;
-    }
-    return 1;
-}
-
-void VehicleStandardInput::WarnOnce(bool& given, bool Vrek::RaceManager::*light, const char* text) {
-    if (given || !CompareTag(Vrek::kPlayerTag)) return;
-    given = true;
-    // A car in a scene without a race or its HUD counts the damage but has no one to warn.
-    if (Vrek::RaceManager* race = Vrek::RaceManager::instance.Get()) race->*light = true;
-    if (Vrek::RaceUI* ui = Vrek::RaceUI::instance.Get())
-        ui->ShowRaceInfo(text, kWarningSeconds, eng::Color::White());
+    return ThrottleShare(level);
 }
 
 void VehicleStandardInput::EngineLightOnOff() {
-    if (Vrek::RaceUI* ui = Vrek::RaceUI::instance.Get()) ui->EngineLightOnOff();
+    ToggleEngineLight();
 }
 
 void VehicleStandardInput::OnCollisionEnter(const eng::Collision& collision) {
@@ -194,14 +182,16 @@ void VehicleStandardInput::TakeImpact(float impulseX, float impulseY, float impu
     impactforcez = std::abs(impulseZ) / kImpactScale;
     impactforcetotal = relativeSpeed;
     const float strongest = std::max({impactforcex, impactforcey, impactforcez});
+    if (strongest >= kShakeImpact && CompareTag(Vrek::kPlayerTag)) {
+        if (Vrek::CameraShake* shake = cameraShakeFeedback.Get())
+            shake->Shake(strongest / kStallImpact);
+    }
     for (const float level : kDamageImpacts) {
         if (strongest >= level) ++engineDamage;
     }
-    if (strongest >= kStallImpact && !carStalled) {
-        carStalled = true;
-        stalledTimer = 0;
-        stallSeconds_ = eng::Random::Range(kStallFrom, kStallTo);
-    }
+    // A hit during a stall joins it rather than starting a second one.
+    if (strongest >= kStallImpact && !carStalled)
+        StartRoutine(Stall(eng::Random::Range(kStallFrom, kStallTo)));
 }
 
 void VehicleStandardInput::AdjustForReds() {
