@@ -719,15 +719,18 @@ inline void RayIndex::Consider(const CellEntry& entry, const Ray& ray, float yLo
     // No nearer than the nearest hit so far: out, before the triangle itself is read.
     const btScalar fraction = CrossingFraction(fromSide, toSide);
     if (!nearest.BeatenBy(fraction, entry.triangle)) return;
-    ConsiderCrossed(entry.triangle, fromSide, fraction, ray, result, nearest);
-}
-
-void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction,
-                               const Ray& ray, const btCollisionWorld::RayResultCallback& result,
-                               Nearest& nearest) {
+    // Most planes a ray crosses are the road's beside the one under it: the ground plan turns
+    // them away here.
     const float px = ray.localFrom.x() + (ray.localTo.x() - ray.localFrom.x()) * fraction;
     const float pz = ray.localFrom.z() + (ray.localTo.z() - ray.localFrom.z()) * fraction;
-    if (!plans_[triangle].Holds(px, pz)) return;
+    if (!plans_[entry.triangle].Holds(px, pz)) return;
+    ConsiderCrossed(entry.triangle, fromSide, fraction, px, pz, ray, result, nearest);
+}
+
+void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction, float px,
+                               float pz, const Ray& ray,
+                               const btCollisionWorld::RayResultCallback& result,
+                               Nearest& nearest) {
     if (seen_[triangle] == query_) return;
     seen_[triangle] = query_;
     if ((result.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 &&
@@ -776,6 +779,12 @@ void RayIndex::ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ra
     const size_t cell = static_cast<size_t>(z) * columns_ + x;
     const CellHeights& heights = cellHeights_[cell];
     if (heights.low > yHigh || heights.high < yLow) return;
+    ConsiderEntries(cell, yLow, yHigh, ray, result, nearest);
+}
+
+void RayIndex::ConsiderEntries(size_t cell, float yLow, float yHigh, const Ray& ray,
+                               const btCollisionWorld::RayResultCallback& result,
+                               Nearest& nearest) {
     const CellEntry* end = cellTriangles_.data() + cellStart_[cell + 1];
     for (const CellEntry* entry = cellTriangles_.data() + cellStart_[cell]; entry != end; ++entry)
         Consider(*entry, ray, yLow, yHigh, result, nearest);
@@ -841,15 +850,33 @@ void RayIndex::WalkCells(const Ray& ray, float fx, float fz, float tx, float tz,
     const float margin = 2 * kFootprintSlack / ground;
     const float fromY = ray.localFrom.y();
     const float riseY = ray.localTo.y() - fromY;
+    // Most cells lie wholly below the ray (the road under a car's sensors): the heights of the
+    // whole ray turn them away before the ray's heights over the cell are worked out.
+    const float rayLow = ray.lowY - kRaySlack;
+    const float rayHigh = ray.highY + kRaySlack;
+    const auto inGrid = [&](int cx, int cz) {
+        return cx >= 0 && cx < columns_ && cz >= 0 && cz < rows_;
+    };
+    // The grid is a rectangle: a ray that starts and ends in it stays in it.
+    const bool withinGrid = inGrid(x, z) && inGrid(endX, endZ);
     float enter = 0;
     for (;;) {
         const bool lastX = x == endX;
         const bool lastZ = z == endZ;
-        const float leave = lastX ? (lastZ ? 1 : nextZ) : (lastZ ? nextX : std::min(nextX, nextZ));
-        const float y0 = fromY + std::max(enter - margin, 0.0f) * riseY;
-        const float y1 = fromY + std::min(leave + margin, 1.0f) * riseY;
-        ConsiderCell(x, z, std::min(y0, y1) - kRaySlack, std::max(y0, y1) + kRaySlack, ray, result,
-                     nearest);
+        if (withinGrid || inGrid(x, z)) {
+            const size_t cell = static_cast<size_t>(z) * columns_ + x;
+            const CellHeights& heights = cellHeights_[cell];
+            if (heights.low <= rayHigh && heights.high >= rayLow) {
+                const float leave =
+                    lastX ? (lastZ ? 1 : nextZ) : (lastZ ? nextX : std::min(nextX, nextZ));
+                const float y0 = fromY + std::max(enter - margin, 0.0f) * riseY;
+                const float y1 = fromY + std::min(leave + margin, 1.0f) * riseY;
+                const float yLow = std::min(y0, y1) - kRaySlack;
+                const float yHigh = std::max(y0, y1) + kRaySlack;
+                if (heights.low <= yHigh && heights.high >= yLow)
+                    ConsiderEntries(cell, yLow, yHigh, ray, result, nearest);
+            }
+        }
         if (lastX && lastZ) break;
         // Never past the end cell on either axis, whatever rounding does.
         if ((nextX < nextZ && !lastX) || lastZ) {
@@ -861,6 +888,10 @@ void RayIndex::WalkCells(const Ray& ray, float fx, float fz, float tx, float tz,
             enter = nextZ;
             nextZ += deltaZ;
         }
+        // A hit lies over a cell the ray has crossed by then, and every triangle whose footprint
+        // reaches that cell has been met: once the nearest hit lies well before the next cell,
+        // no triangle further on can come nearer.
+        if (nearest.fraction < enter - margin) break;
     }
 }
 

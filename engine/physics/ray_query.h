@@ -78,12 +78,16 @@ private:
     // A cell's triangles, for the heights [yLow, yHigh] the ray passes over it.
     void ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ray,
                       const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
-    // The triangle's heights and plane first, as most triangles under a ray lie wholly beside it.
+    void ConsiderEntries(size_t cell, float yLow, float yHigh, const Ray& ray,
+                         const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
+    // The triangle's heights, plane and ground plan first, as most triangles under a ray lie
+    // wholly beside it.
     void Consider(const CellEntry& entry, const Ray& ray, float yLow, float yHigh,
                   const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
-    // The rest of the tests a crossed triangle takes: its ground plan, its edges, then its mesh's
-    // and its tree leaf's boxes.
-    void ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction, const Ray& ray,
+    // The rest of the tests a triangle crossed within its ground plan at (px, pz) takes: its
+    // edges, then its mesh's and its tree leaf's boxes.
+    void ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fraction, float px,
+                         float pz, const Ray& ray,
                          const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
     void TestOthers(const Ray& ray, const Nearest& nearest, uint32_t layers,
                     const btCollisionObject* skip, btCollisionWorld::RayResultCallback& result);
