@@ -52,32 +52,45 @@ Quat Quat::Euler(float x, float y, float z) {
     return AngleAxis(y, Vec3::Up()) * AngleAxis(x, Vec3::Right()) * AngleAxis(z, Vec3::Forward());
 }
 
-Vec3 Quat::EulerAngles() const {
-    // The rotation matrix Ry * Rx * Rz, in double so the poles stay well conditioned.
-    const Quat q = Normalize(*this);
-    const double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
-    const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-    const double m02 = 2.0 * (qx * qz + qw * qy);
-    const double m10 = 2.0 * (qx * qy + qw * qz);
-    const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-    const double m12 = 2.0 * (qy * qz - qw * qx);
-    const double m20 = 2.0 * (qx * qz - qw * qy);
-    const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+namespace {
 
-    // m12 = -sin(pitch); m10, m11 = cos(pitch) * (sin, cos)(roll).
-    const double cosPitch = std::hypot(m10, m11);
-    const double pitch = std::atan2(-m12, cosPitch);
-    double yaw = 0.0;
-    double roll = 0.0;
-    if (cosPitch > 1e-6) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
-    } else {
-        // Looking straight up or down yaw and roll turn about the same axis; give it all to yaw.
-        yaw = std::atan2(-m20, m00);
+// The rotation matrix Ry * Rx * Rz, in double so the poles stay well conditioned.
+struct RotationMatrix {
+    explicit RotationMatrix(Quat rotation) {
+        const Quat q = Quat::Normalize(rotation);
+        x = q.x, y = q.y, z = q.z, w = q.w;
     }
+    double M00() const { return 1.0 - 2.0 * (y * y + z * z); }
+    double M02() const { return 2.0 * (x * z + w * y); }
+    double M10() const { return 2.0 * (x * y + w * z); }
+    double M11() const { return 1.0 - 2.0 * (x * x + z * z); }
+    double M12() const { return 2.0 * (y * z - w * x); }
+    double M20() const { return 2.0 * (x * z - w * y); }
+    double M22() const { return 1.0 - 2.0 * (x * x + y * y); }
+    double x, y, z, w;
+};
+
+// Looking straight up or down yaw and roll turn about the same axis; yaw takes it all.
+constexpr double kPole = 1e-6;
+
+}  // namespace
+
+Vec3 Quat::EulerAngles() const {
+    const RotationMatrix m(*this);
+    // m12 = -sin(pitch); m10, m11 = cos(pitch) * (sin, cos)(roll).
+    const double cosPitch = std::hypot(m.M10(), m.M11());
+    const double pitch = std::atan2(-m.M12(), cosPitch);
+    const bool pole = !(cosPitch > kPole);
+    const double yaw = pole ? std::atan2(-m.M20(), m.M00()) : std::atan2(m.M02(), m.M22());
+    const double roll = pole ? 0.0 : std::atan2(m.M10(), m.M11());
     return {WrapDegrees(pitch / kDeg2RadD), WrapDegrees(yaw / kDeg2RadD),
             WrapDegrees(roll / kDeg2RadD)};
+}
+
+float Quat::Roll() const {
+    const RotationMatrix m(*this);
+    const double cosPitch = std::hypot(m.M10(), m.M11());
+    return cosPitch > kPole ? WrapDegrees(std::atan2(m.M10(), m.M11()) / kDeg2RadD) : 0.0f;
 }
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {

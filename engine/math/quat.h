@@ -19,6 +19,8 @@ struct Quat {
     // The inverse of Euler: each angle in [0, 360), pitch taken from [-90, 90] (so 350 is -10).
     // At the poles roll reads 0 and yaw carries the whole turn.
     Vec3 EulerAngles() const;
+    // EulerAngles().z, without the other two.
+    float Roll() const;
 
     // A zero axis gives the identity.
     static Quat AngleAxis(float degrees, Vec3 axis);

@@ -164,7 +164,7 @@ void Statistics::RunTimers() {
 void Statistics::CheckStranded() {
     RaceManager* race = RaceManager::instance.Get();
     if (knockedOut || race == nullptr) return;
-    const float roll = GetTransform().LocalEulerAngles().z;
+    const float roll = GetTransform().LocalRotation().Roll();
     const bool stranded =
         (roll > kRollFrom && roll < kRollTo) || (race->forceWrongwayRespawn && goingWrongway);
     reviveTimer = stranded ? reviveTimer + eng::Time::DeltaTime() : 0.0f;

@@ -69,6 +69,7 @@ TEST(Quat, EulerAnglesRoundTripIncludingThePoles) {
         EXPECT_TRUE(e.x <= 90.0f || e.x >= 270.0f) << e.x;
         EXPECT_TRUE(SameRotation(Quat::Euler(e), q))
             << euler.x << ", " << euler.y << ", " << euler.z;
+        EXPECT_EQ(q.Roll(), e.z) << euler.x << ", " << euler.y << ", " << euler.z;
     }
 }
 
@@ -77,6 +78,7 @@ TEST(Quat, EulerAnglesRoundTripForRandomRotations) {
     for (int i = 0; i < 500; ++i) {
         const Quat q = Random::Rotation();
         EXPECT_TRUE(SameRotation(Quat::Euler(q.EulerAngles()), q)) << i;
+        EXPECT_EQ(q.Roll(), q.EulerAngles().z) << i;
     }
 }
 
