@@ -176,16 +176,6 @@ bool MayTouch(const btCollisionObject& object, const btVector3& from, const btVe
     return false;
 }
 
-// How Bullet takes a ray into the frame of a mesh at the origin; worked out once.
-const btTransform& IdentityInverse() {
-    static const btTransform inverse = btTransform::getIdentity().inverse();
-    return inverse;
-}
-
-bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(a.m_floats, b.m_floats, sizeof(btScalar) * 3) == 0;
-}
-
 uint64_t SerialOf(const btCollisionObject* object) {
     return ObjectOf(object)->serial;
 }
@@ -369,58 +359,45 @@ struct RayIndex::CellHeights {
     float high = std::numeric_limits<float>::lowest();
 };
 
+// Bullet takes a ray into a mesh's frame by the mesh's inverse pose, which for the meshes the grid
+// holds (at the origin) gives back each coordinate but for the sign of a zero: no test of a plane
+// or a slab can tell the two zeros apart, so one frame serves both.
 struct RayIndex::Ray {
-    Ray(const btVector3& from, const btVector3& to)
-        : worldFrom(from),
-          worldTo(to),
-          localFrom(IdentityInverse() * from),
-          localTo(IdentityInverse() * to),
-          // The frames nearly always agree to the bit, and then so do their slabs.
-          sameFrames(SameBits(from, localFrom) && SameBits(to, localTo)),
-          lowY(std::min(localFrom.y(), localTo.y())),
-          highY(std::max(localFrom.y(), localTo.y())) {
-        aabbMin = localFrom;
-        aabbMax = localFrom;
-        aabbMin.setMin(localTo);
-        aabbMax.setMax(localTo);
-        aabbMin += kZero;
-        aabbMax += kZero;
-        worldMin = from;
-        worldMax = from;
-        worldMin.setMin(to);
-        worldMax.setMax(to);
+    Ray(const btVector3& start, const btVector3& end)
+        : from(start),
+          to(end),
+          lowY(std::min(start.y(), end.y())),
+          highY(std::max(start.y(), end.y())) {
+        min = start;
+        max = start;
+        min.setMin(end);
+        max.setMax(end);
+        // As the mesh trees quantize it.
+        aabbMin = min + kZero;
+        aabbMax = max + kZero;
     }
-    // The broadphase's view, worked out for the first box the ray is tested against.
-    const Slabs& World() const {
-        if (!world) world.emplace(worldFrom, worldTo);
-        return *world;
-    }
-    // The mesh trees' view.
-    const Slabs& Local() const {
-        if (sameFrames) return World();
-        if (!local) local.emplace(localFrom, localTo);
-        return *local;
+    // The broadphase's and the mesh trees' view, worked out for the first box the ray is tested
+    // against.
+    const Slabs& Slab() const {
+        if (!slabs) slabs.emplace(from, to);
+        return *slabs;
     }
     // Whether a box is clearly away from the ray's own box, so the slab test can only say no.
-    bool ClearOf(const btVector3& min, const btVector3& max) const {
+    bool ClearOf(const btVector3& boxMin, const btVector3& boxMax) const {
         for (int i = 0; i < 3; ++i) {
-            if (min[i] > worldMax[i] + kClearance || max[i] < worldMin[i] - kClearance) return true;
+            if (boxMin[i] > max[i] + kClearance || boxMax[i] < min[i] - kClearance) return true;
         }
         return false;
     }
-    btVector3 worldFrom;
-    btVector3 worldTo;
-    btVector3 localFrom;  // as the meshes at the origin see the ray
-    btVector3 localTo;
-    bool sameFrames;
-    float lowY;  // the heights the ray passes, in the meshes' frame
+    btVector3 from;
+    btVector3 to;
+    float lowY;  // the heights the ray passes
     float highY;
-    btVector3 aabbMin;  // the ray's box as the mesh trees see it
+    btVector3 min;  // the ray's box
+    btVector3 max;
+    btVector3 aabbMin;
     btVector3 aabbMax;
-    btVector3 worldMin;
-    btVector3 worldMax;
-    mutable std::optional<Slabs> world;
-    mutable std::optional<Slabs> local;
+    mutable std::optional<Slabs> slabs;
 };
 
 RayIndex::RayIndex() = default;
@@ -439,6 +416,7 @@ void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& object
         plans_.clear();
     }
     others_.clear();
+    othersLayers_ = 0;
     // Objects come in creation order and a mesh's leaves in its tree's order, so a triangle's
     // index is its place in the order Bullet's own query meets them.
     for (const auto& o : objects) {
@@ -449,6 +427,7 @@ void RayIndex::Rebuild(const std::vector<std::unique_ptr<PhysicsObject>>& object
         } else if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
             // Triggers never answer a ray.
             others_.push_back({btVector3(0, 0, 0), btVector3(0, 0, 0), object, o->group});
+            othersLayers_ |= o->group;
         }
     }
     if (staticsDirty_) {
@@ -713,16 +692,16 @@ inline void RayIndex::Consider(const CellEntry& entry, const Ray& ray, float yLo
     if (entry.yMax < yLow || entry.yMin > yHigh) return;
     // A ray that ends on the side of the plane it starts on hits nothing; Bullet's test says so
     // from the same numbers.
-    const btScalar fromSide = PlaneSide(entry.normal, entry.distance, ray.localFrom);
-    const btScalar toSide = PlaneSide(entry.normal, entry.distance, ray.localTo);
+    const btScalar fromSide = PlaneSide(entry.normal, entry.distance, ray.from);
+    const btScalar toSide = PlaneSide(entry.normal, entry.distance, ray.to);
     if (fromSide * toSide >= btScalar(0)) return;
     // No nearer than the nearest hit so far: out, before the triangle itself is read.
     const btScalar fraction = CrossingFraction(fromSide, toSide);
     if (!nearest.BeatenBy(fraction, entry.triangle)) return;
     // Most planes a ray crosses are the road's beside the one under it: the ground plan turns
     // them away here.
-    const float px = ray.localFrom.x() + (ray.localTo.x() - ray.localFrom.x()) * fraction;
-    const float pz = ray.localFrom.z() + (ray.localTo.z() - ray.localFrom.z()) * fraction;
+    const float px = ray.from.x() + (ray.to.x() - ray.from.x()) * fraction;
+    const float pz = ray.from.z() + (ray.to.z() - ray.from.z()) * fraction;
     if (!plans_[entry.triangle].Holds(px, pz)) return;
     ConsiderCrossed(entry.triangle, fromSide, fraction, px, pz, ray, result, nearest);
 }
@@ -737,7 +716,7 @@ void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fr
         fromSide <= btScalar(0))
         return;
     const Triangle& t = triangles_[triangle];
-    if (!WithinEdges(t.vertex, t.normal, fraction, ray.localFrom, ray.localTo)) return;
+    if (!WithinEdges(t.vertex, t.normal, fraction, ray.from, ray.to)) return;
     Mesh& mesh = meshes_[t.mesh];
     if (mesh.query != query_) {
         mesh.query = query_;
@@ -749,7 +728,7 @@ void RayIndex::ConsiderCrossed(uint32_t triangle, btScalar fromSide, btScalar fr
     // leaf's box lies within the mesh's broadphase box; the boxes are tested only for a hit near
     // the leaf's faces, where at a seam a hit a little outside a triangle's edges may lie outside
     // its leaf's box too, and then the neighbour takes it.
-    const btScalar py = ray.localFrom.y() + (ray.localTo.y() - ray.localFrom.y()) * fraction;
+    const btScalar py = ray.from.y() + (ray.to.y() - ray.from.y()) * fraction;
     if (!DeepInside(t.bounds, btVector3(px, py, pz)) && !TreeMeets(t, mesh, ray)) return;
     nearest = {fraction, triangle, fromSide};
 }
@@ -759,8 +738,8 @@ bool RayIndex::TreeMeets(const Triangle& t, Mesh& mesh, const Ray& ray) {
         // What the broadphase and the mesh's tree decide once for the whole mesh.
         mesh.boxQuery = query_;
         const auto* proxy = static_cast<const btDbvtProxy*>(mesh.object->getBroadphaseHandle());
-        mesh.meets = ray.World().Meets(ray.worldFrom, proxy->leaf->volume.Mins(),
-                                       proxy->leaf->volume.Maxs());
+        mesh.meets =
+            ray.Slab().Meets(ray.from, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs());
         mesh.tree->quantizeWithClamp(mesh.queryMin, ray.aabbMin, 0);
         mesh.tree->quantizeWithClamp(mesh.queryMax, ray.aabbMax, 1);
     }
@@ -768,9 +747,8 @@ bool RayIndex::TreeMeets(const Triangle& t, Mesh& mesh, const Ray& ray) {
                                                               t.quantizedMin, t.quantizedMax))
         return false;
     btScalar param = 1;
-    const Slabs& local = ray.Local();
-    return btRayAabb2(ray.localFrom, local.inverse, local.signs, t.bounds, param, 0,
-                      local.lambdaMax);
+    const Slabs& local = ray.Slab();
+    return btRayAabb2(ray.from, local.inverse, local.signs, t.bounds, param, 0, local.lambdaMax);
 }
 
 void RayIndex::ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ray,
@@ -804,10 +782,10 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
                                    Nearest& nearest) {
     if (triangles_.empty()) return true;
     // The cells under the ray's ground track, walked from its start to its end.
-    const float fx = (ray.localFrom.x() - originX_) / kCellSize;
-    const float fz = (ray.localFrom.z() - originZ_) / kCellSize;
-    const float tx = (ray.localTo.x() - originX_) / kCellSize;
-    const float tz = (ray.localTo.z() - originZ_) / kCellSize;
+    const float fx = (ray.from.x() - originX_) / kCellSize;
+    const float fz = (ray.from.z() - originZ_) / kCellSize;
+    const float tx = (ray.to.x() - originX_) / kCellSize;
+    const float tz = (ray.to.z() - originZ_) / kCellSize;
     int x = static_cast<int>(std::floor(fx));
     int z = static_cast<int>(std::floor(fz));
     const int endX = static_cast<int>(std::floor(tx));
@@ -818,7 +796,7 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
         // A ray within one cell (a wheel's) meets it over its whole height.
         ConsiderCell(x, z, ray.lowY - kRaySlack, ray.highY + kRaySlack, ray, result, nearest);
     } else {
-        WalkCells(ray, fx, fz, tx, tz, result, nearest);
+        WalkCells(ray, {fx, fz, tx, tz}, {x, z, endX, endZ}, result, nearest);
     }
     // The wide triangles last: they are the ground under everything, and a nearer hit above them
     // turns them away at once.
@@ -827,12 +805,10 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
     return true;
 }
 
-void RayIndex::WalkCells(const Ray& ray, float fx, float fz, float tx, float tz,
+void RayIndex::WalkCells(const Ray& ray, const GroundTrack& track, const CellSpan& span,
                          const btCollisionWorld::RayResultCallback& result, Nearest& nearest) {
-    int x = static_cast<int>(std::floor(fx));
-    int z = static_cast<int>(std::floor(fz));
-    const int endX = static_cast<int>(std::floor(tx));
-    const int endZ = static_cast<int>(std::floor(tz));
+    const auto [fx, fz, tx, tz] = track;
+    auto [x, z, endX, endZ] = span;
     const int stepX = endX > x ? 1 : -1;
     const int stepZ = endZ > z ? 1 : -1;
     const float dx = tx - fx;
@@ -840,16 +816,16 @@ void RayIndex::WalkCells(const Ray& ray, float fx, float fz, float tx, float tz,
     const float inf = std::numeric_limits<float>::infinity();
     const float deltaX = dx != 0 ? std::abs(1 / dx) : inf;
     const float deltaZ = dz != 0 ? std::abs(1 / dz) : inf;
-    float nextX =
-        dx != 0 ? (stepX > 0 ? std::floor(fx) + 1 - fx : fx - std::floor(fx)) * deltaX : inf;
-    float nextZ =
-        dz != 0 ? (stepZ > 0 ? std::floor(fz) + 1 - fz : fz - std::floor(fz)) * deltaZ : inf;
+    const float cellX = static_cast<float>(x);
+    const float cellZ = static_cast<float>(z);
+    float nextX = dx != 0 ? (stepX > 0 ? cellX + 1 - fx : fx - cellX) * deltaX : inf;
+    float nextZ = dz != 0 ? (stepZ > 0 ? cellZ + 1 - fz : fz - cellZ) * deltaZ : inf;
     // Each cell is met with the heights the ray has over it, from a little before it enters to a
     // little after it leaves: twice the distance a triangle's footprint is widened by.
     const float ground = std::sqrt(dx * dx + dz * dz) * kCellSize;
     const float margin = 2 * kFootprintSlack / ground;
-    const float fromY = ray.localFrom.y();
-    const float riseY = ray.localTo.y() - fromY;
+    const float fromY = ray.from.y();
+    const float riseY = ray.to.y() - fromY;
     // Most cells lie wholly below the ray (the road under a car's sensors): the heights of the
     // whole ray turn them away before the ray's heights over the cell are worked out.
     const float rayLow = ray.lowY - kRaySlack;
@@ -918,6 +894,11 @@ void RayIndex::ReportTriangle(const Nearest& nearest, btCollisionWorld::RayResul
 void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest, uint32_t layers,
                           const btCollisionObject* skip,
                           btCollisionWorld::RayResultCallback& result) {
+    // A wheel's ray looks at none of them.
+    if ((othersLayers_ & layers) == 0) {
+        if (nearest.triangle != kNotTriangle) ReportTriangle(nearest, result);
+        return;
+    }
     // Bodies and the nearest triangle in creation order, as Bullet's own query meets them.
     bool triangleDone = nearest.triangle == kNotTriangle;
     const uint64_t triangleSerial =
@@ -930,18 +911,17 @@ void RayIndex::TestOthers(const Ray& ray, const Nearest& nearest, uint32_t layer
             continue;
         btCollisionObject* object = other.object;
         if (!result.needsCollision(object->getBroadphaseHandle()) ||
-            !ray.World().Meets(ray.worldFrom, other.min, other.max))
+            !ray.Slab().Meets(ray.from, other.min, other.max))
             continue;
         // The broadphase's box may be a step old and is loose; the shape where it is now decides
         // whether the exact test can find anything (boxes go straight to it: it is as quick).
-        if (!AllBoxes(*object->getCollisionShape()) &&
-            !MayTouch(*object, ray.worldFrom, ray.worldTo))
+        if (!AllBoxes(*object->getCollisionShape()) && !MayTouch(*object, ray.from, ray.to))
             continue;
         if (!triangleDone && triangleSerial < SerialOf(object)) {
             ReportTriangle(nearest, result);
             triangleDone = true;
         }
-        TestObject(ray.worldFrom, ray.worldTo, *object, result);
+        TestObject(ray.from, ray.to, *object, result);
     }
     if (!triangleDone) ReportTriangle(nearest, result);
 }

@@ -72,8 +72,15 @@ private:
     // The nearest triangle of the grid on the ray; false for a ray too long for the grid to help.
     bool FindNearestTriangle(const Ray& ray, const btCollisionWorld::RayResultCallback& result,
                              Nearest& nearest);
+    // A ray's start and end on the ground, in cells, and the cells they lie in.
+    struct GroundTrack {
+        float fromX, fromZ, toX, toZ;
+    };
+    struct CellSpan {
+        int fromX, fromZ, toX, toZ;
+    };
     // The cells under a ray that crosses more than one, in order.
-    void WalkCells(const Ray& ray, float fx, float fz, float tx, float tz,
+    void WalkCells(const Ray& ray, const GroundTrack& track, const CellSpan& span,
                    const btCollisionWorld::RayResultCallback& result, Nearest& nearest);
     // A cell's triangles, for the heights [yLow, yHigh] the ray passes over it.
     void ConsiderCell(int x, int z, float yLow, float yHigh, const Ray& ray,
@@ -110,6 +117,7 @@ private:
         uint32_t layers;  // of its colliders
     };
     std::vector<Other> others_;
+    uint32_t othersLayers_ = 0;  // every layer one of them is on
     std::vector<uint32_t> cellStart_;
     std::vector<CellEntry> cellTriangles_;
     std::vector<CellHeights> cellHeights_;  // the lowest and highest entry of each cell
