@@ -23,14 +23,31 @@ constexpr btScalar kDistanceSlack = 0.01f;
 
 // Passes on to Bullet only the triangles the box may touch. A triangle whose plane the box
 // stands clear of, by more than the triangle's margin and the contact distance, has no point
-// within that distance either.
+// within that distance either. Bullet's callback is set up (the box taken into the mesh's frame)
+// only when the first triangle comes through: most steps none comes near a car's body.
 class NearTriangles : public btTriangleCallback {
 public:
-    NearTriangles(btConvexTriangleCallback& next, const btTransform& box, const btVector3& half,
-                  btScalar reach)
-        : next_(next), centre_(box.getOrigin()), reach_(reach) {
+    // What Bullet's callback is set up with.
+    struct Setup {
+        btScalar margin;
+        const btDispatcherInfo& dispatch;
+        const btCollisionObjectWrapper& box;
+        const btCollisionObjectWrapper& mesh;
+        btManifoldResult& result;
+    };
+
+    NearTriangles(btConvexTriangleCallback& next, const Setup& setup, const btTransform& box,
+                  const btVector3& half, btScalar reach)
+        : next_(next), setup_(setup), centre_(box.getOrigin()), reach_(reach) {
         for (int i = 0; i < 3; ++i)
             axes_[i] = box.getBasis().getColumn(i) * half[i];
+    }
+
+    void SetUp() {
+        if (ready_) return;
+        next_.setTimeStepAndCounters(setup_.margin, setup_.dispatch, &setup_.box, &setup_.mesh,
+                                     &setup_.result);
+        ready_ = true;
     }
 
     void processTriangle(btVector3* triangle, int part, int index) override {
@@ -44,14 +61,17 @@ public:
                 length;
             if (std::abs(centre) - extent > reach_) return;
         }
+        SetUp();
         next_.processTriangle(triangle, part, index);
     }
 
 private:
     btConvexTriangleCallback& next_;
+    const Setup& setup_;
     btVector3 centre_;  // the box in the mesh's frame
     btVector3 axes_[3];
     btScalar reach_;
+    bool ready_ = false;
 };
 
 // The one box of a body made of one box.
@@ -132,21 +152,35 @@ private:
         const auto& mesh = static_cast<const btConcaveShape&>(*meshWrap.getCollisionShape());
         const btScalar margin = mesh.getMargin();
         result->setPersistentManifold(triangles_.m_manifoldPtr);
-        triangles_.setTimeStepAndCounters(margin, dispatch, &boxWrap, &meshWrap, result);
         triangles_.m_manifoldPtr->setBodies(boxWrap.getCollisionObject(),
                                             meshWrap.getCollisionObject());
         const btScalar reach = margin + triangles_.m_manifoldPtr->getContactBreakingThreshold() +
                                result->m_closestPointDistanceThreshold + kDistanceSlack;
-        NearTriangles near(triangles_,
+        const NearTriangles::Setup setup{margin, dispatch, boxWrap, meshWrap, *result};
+        NearTriangles near(triangles_, setup,
                            meshWrap.getWorldTransform().inverseTimes(boxWrap.getWorldTransform()),
                            box.getHalfExtentsWithMargin(), reach);
-        const btVector3& min = triangles_.getAabbMin();
-        const btVector3& max = triangles_.getAabbMax();
-        if (grid_ == nullptr ||
-            !grid_->TrianglesNear(*meshWrap.getCollisionObject(), min, max, near))
-            mesh.processAllTriangles(&near, min, max);
+        if (grid_ == nullptr || !FromGrid(box, boxWrap, meshWrap, *result, margin, near)) {
+            near.SetUp();
+            mesh.processAllTriangles(&near, triangles_.getAabbMin(), triangles_.getAabbMax());
+        }
         result->refreshContactPoints();
         triangles_.clearWrapperData();
+    }
+
+    // The triangles under the box from the grid, for a mesh it holds: such a mesh lies at the
+    // origin, and the box Bullet's callback would take into the mesh's frame is the box's own
+    // world box to the last bit (the frame turns by exactly nothing), widened as Bullet widens it.
+    bool FromGrid(const btBoxShape& box, const btCollisionObjectWrapper& boxWrap,
+                  const btCollisionObjectWrapper& meshWrap, const btManifoldResult& result,
+                  btScalar margin, NearTriangles& near) {
+        btVector3 min, max;
+        box.getAabb(boxWrap.getWorldTransform(), min, max);
+        const btScalar extra = margin + result.m_closestPointDistanceThreshold;
+        const btVector3 widen(extra, extra, extra);
+        max += widen;
+        min -= widen;
+        return grid_->TrianglesNear(*meshWrap.getCollisionObject(), min, max, near);
     }
 
     btConvexTriangleCallback triangles_;

@@ -35,6 +35,8 @@ constexpr float kShapeSlack = 0.02f;
 // step is under half a millimetre within 4 km of the origin).
 constexpr float kClearance = 0.01f;
 constexpr uint32_t kNotTriangle = std::numeric_limits<uint32_t>::max();
+// Room for the triangles under a box, made once: far more than a car lying on the track meets.
+constexpr size_t kNearRoom = 256;
 
 const btVector3 kZero(0, 0, 0);
 
@@ -577,6 +579,7 @@ void RayIndex::BuildGrid() {
     cellHeights_.clear();
     wide_.clear();
     seen_.assign(triangles_.size(), 0);
+    near_.reserve(kNearRoom);
     query_ = 0;
     columns_ = rows_ = 0;
     if (triangles_.empty()) return;
@@ -950,15 +953,14 @@ bool RayIndex::TrianglesNear(const btCollisionObject& object, const btVector3& m
     if (found == meshIndex_.end() || found->first != &object) return false;
     const uint32_t mesh = found->second;
     NextQuery();
+    near_.clear();
     const auto take = [&](const CellEntry& entry) {
         if (entry.yMax < min.y() || entry.yMin > max.y()) return;
         const Triangle& t = triangles_[entry.triangle];
         if (t.mesh != mesh || seen_[entry.triangle] == query_) return;
         seen_[entry.triangle] = query_;
-        if (!TestAabbAgainstAabb2(t.bounds[0], t.bounds[1], min, max)) return;
-        btVector3 vertices[3];
-        std::copy(std::begin(t.vertex), std::end(t.vertex), vertices);
-        visit.processTriangle(vertices, t.part, t.index);
+        if (TestAabbAgainstAabb2(t.bounds[0], t.bounds[1], min, max))
+            near_.push_back(entry.triangle);
     };
     if (columns_ > 0) {
         const auto cellOf = [](float v, float origin, int limit) {
@@ -981,6 +983,15 @@ bool RayIndex::TrianglesNear(const btCollisionObject& object, const btVector3& m
     }
     for (const CellEntry& entry : wide_)
         take(entry);
+    // In the order of the mesh's tree, as Bullet's walk of it hands them on: the contacts then
+    // come in the same order too.
+    std::sort(near_.begin(), near_.end());
+    for (const uint32_t triangle : near_) {
+        const Triangle& t = triangles_[triangle];
+        btVector3 vertices[3];
+        std::copy(std::begin(t.vertex), std::end(t.vertex), vertices);
+        visit.processTriangle(vertices, t.part, t.index);
+    }
     return true;
 }
 

@@ -123,6 +123,7 @@ private:
     std::vector<CellHeights> cellHeights_;  // the lowest and highest entry of each cell
     std::vector<CellEntry> wide_;           // triangles over too many cells, tested by every ray
     std::vector<uint32_t> seen_;            // the query that last met each triangle
+    std::vector<uint32_t> near_;            // the triangles under a box, while they are sorted
     float originX_ = 0;
     float originZ_ = 0;
     int columns_ = 0;
