@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/ray_query.h"
@@ -21,10 +22,13 @@ namespace {
 // More than Bullet's distance search may come short of the true distance.
 constexpr btScalar kDistanceSlack = 0.01f;
 
-// Passes on to Bullet only the triangles the box may touch. A triangle whose plane the box
-// stands clear of, by more than the triangle's margin and the contact distance, has no point
-// within that distance either. Bullet's callback is set up (the box taken into the mesh's frame)
-// only when the first triangle comes through: most steps none comes near a car's body.
+// Passes on to Bullet only the triangles the box may touch. A triangle that the box stands clear
+// of along some axis, by more than the triangle's margin and the contact distance, has no point
+// within that distance either, and Bullet's distance search would report none: the axes tried
+// are the triangle's plane, the box's faces and the triangle's edges across its plane (the wall's
+// top beside a car, the next piece of wall beyond its nose). Bullet's callback is set up (the box
+// taken into the mesh's frame) only when the first triangle comes through: most steps none comes
+// near a car's body.
 class NearTriangles : public btTriangleCallback {
 public:
     // What Bullet's callback is set up with.
@@ -60,12 +64,33 @@ public:
                  std::abs(normal.dot(axes_[2]))) /
                 length;
             if (std::abs(centre) - extent > reach_) return;
+            for (const btVector3& face : axes_) {
+                if (Apart(face, triangle)) return;
+            }
+            for (int e = 0; e < 3; ++e) {
+                if (Apart(normal.cross(triangle[(e + 1) % 3] - triangle[e]), triangle)) return;
+            }
         }
         SetUp();
         next_.processTriangle(triangle, part, index);
     }
 
 private:
+    // Whether the box and the triangle lie apart along `axis` by more than the reach.
+    bool Apart(const btVector3& axis, const btVector3* triangle) const {
+        const btScalar length = axis.length();
+        if (!(length > 0)) return false;
+        const btScalar centre = axis.dot(centre_);
+        const btScalar extent = std::abs(axis.dot(axes_[0])) + std::abs(axis.dot(axes_[1])) +
+                                std::abs(axis.dot(axes_[2]));
+        const btScalar a = axis.dot(triangle[0]);
+        const btScalar b = axis.dot(triangle[1]);
+        const btScalar c = axis.dot(triangle[2]);
+        const btScalar gap = reach_ * length;
+        return std::min({a, b, c}) - (centre + extent) > gap ||
+               (centre - extent) - std::max({a, b, c}) > gap;
+    }
+
     btConvexTriangleCallback& next_;
     const Setup& setup_;
     btVector3 centre_;  // the box in the mesh's frame
