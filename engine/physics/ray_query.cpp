@@ -40,6 +40,21 @@ constexpr size_t kNearRoom = 256;
 
 const btVector3 kZero(0, 0, 0);
 
+// The whole number at or below a coordinate counted in cells, for any coordinate: far beyond
+// the grid every cell lies outside it alike, so the count stops at ±2^24 rather than overflow
+// (and NaN counts as far below).
+int FloorCell(float cells) {
+    constexpr float kFar = 1 << 24;
+    const float c = cells > -kFar ? (cells < kFar ? cells : kFar) : -kFar;
+    const int i = static_cast<int>(c);
+    return c < static_cast<float>(i) ? i - 1 : i;
+}
+
+// The grid's cell along one axis that a coordinate lies in, or the nearest one.
+int CellOf(float v, float origin, int limit) {
+    return std::clamp(FloorCell((v - origin) / kCellSize), 0, limit - 1);
+}
+
 // The inverse direction, signs and length of a ray, as Bullet's broadphase and mesh trees take
 // them.
 struct Slabs {
@@ -377,6 +392,9 @@ struct RayIndex::Ray {
         // As the mesh trees quantize it.
         aabbMin = min + kZero;
         aabbMax = max + kZero;
+        const btVector3 clearance(kClearance, kClearance, kClearance);
+        clearMin = min - clearance;
+        clearMax = max + clearance;
     }
     // The broadphase's and the mesh trees' view, worked out for the first box the ray is tested
     // against.
@@ -387,7 +405,7 @@ struct RayIndex::Ray {
     // Whether a box is clearly away from the ray's own box, so the slab test can only say no.
     bool ClearOf(const btVector3& boxMin, const btVector3& boxMax) const {
         for (int i = 0; i < 3; ++i) {
-            if (boxMin[i] > max[i] + kClearance || boxMax[i] < min[i] - kClearance) return true;
+            if (boxMin[i] > clearMax[i] || boxMax[i] < clearMin[i]) return true;
         }
         return false;
     }
@@ -399,6 +417,8 @@ struct RayIndex::Ray {
     btVector3 max;
     btVector3 aabbMin;
     btVector3 aabbMax;
+    btVector3 clearMin;  // the ray's box widened by the clearance
+    btVector3 clearMax;
     mutable std::optional<Slabs> slabs;
 };
 
@@ -593,11 +613,8 @@ void RayIndex::BuildGrid() {
     }
     originX_ = minX;
     originZ_ = minZ;
-    columns_ = std::clamp(static_cast<int>((maxX - minX) / kCellSize) + 1, 1, 1 << 11);
-    rows_ = std::clamp(static_cast<int>((maxZ - minZ) / kCellSize) + 1, 1, kMostCells / columns_);
-    const auto cellOf = [&](float v, float origin, int limit) {
-        return std::clamp(static_cast<int>(std::floor((v - origin) / kCellSize)), 0, limit - 1);
-    };
+    columns_ = std::clamp(FloorCell((maxX - minX) / kCellSize) + 1, 1, 1 << 11);
+    rows_ = std::clamp(FloorCell((maxZ - minZ) / kCellSize) + 1, 1, kMostCells / columns_);
     // Two passes over the triangles: count per cell, then fill. A visit gets the cell and the
     // cell's ground plan widened by the triangle's slack.
     std::vector<uint32_t> counts(static_cast<size_t>(columns_) * rows_ + 1, 0);
@@ -606,10 +623,10 @@ void RayIndex::BuildGrid() {
         for (int e = 0; e < 3; ++e)
             size = std::max(size, (t.vertex[(e + 1) % 3] - t.vertex[e]).length());
         const float slack = kFootprintSlack + 1e-3f * size;
-        const int x0 = cellOf(t.bounds[0].x() - slack, originX_, columns_);
-        const int x1 = cellOf(t.bounds[1].x() + slack, originX_, columns_);
-        const int z0 = cellOf(t.bounds[0].z() - slack, originZ_, rows_);
-        const int z1 = cellOf(t.bounds[1].z() + slack, originZ_, rows_);
+        const int x0 = CellOf(t.bounds[0].x() - slack, originX_, columns_);
+        const int x1 = CellOf(t.bounds[1].x() + slack, originX_, columns_);
+        const int z0 = CellOf(t.bounds[0].z() - slack, originZ_, rows_);
+        const int z1 = CellOf(t.bounds[1].z() + slack, originZ_, rows_);
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostCellsPerTriangle) return false;
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
@@ -789,10 +806,10 @@ bool RayIndex::FindNearestTriangle(const Ray& ray,
     const float fz = (ray.from.z() - originZ_) / kCellSize;
     const float tx = (ray.to.x() - originX_) / kCellSize;
     const float tz = (ray.to.z() - originZ_) / kCellSize;
-    int x = static_cast<int>(std::floor(fx));
-    int z = static_cast<int>(std::floor(fz));
-    const int endX = static_cast<int>(std::floor(tx));
-    const int endZ = static_cast<int>(std::floor(tz));
+    const int x = FloorCell(fx);
+    const int z = FloorCell(fz);
+    const int endX = FloorCell(tx);
+    const int endZ = FloorCell(tz);
     if (std::abs(endX - x) + std::abs(endZ - z) + 1 > kMostCellsPerRay) return false;
     NextQuery();
     if (x == endX && z == endZ) {
@@ -963,13 +980,10 @@ bool RayIndex::TrianglesNear(const btCollisionObject& object, const btVector3& m
             near_.push_back(entry.triangle);
     };
     if (columns_ > 0) {
-        const auto cellOf = [](float v, float origin, int limit) {
-            return std::clamp(static_cast<int>(std::floor((v - origin) / kCellSize)), 0, limit - 1);
-        };
-        const int x0 = cellOf(min.x(), originX_, columns_);
-        const int x1 = cellOf(max.x(), originX_, columns_);
-        const int z0 = cellOf(min.z(), originZ_, rows_);
-        const int z1 = cellOf(max.z(), originZ_, rows_);
+        const int x0 = CellOf(min.x(), originX_, columns_);
+        const int x1 = CellOf(max.x(), originX_, columns_);
+        const int z0 = CellOf(min.z(), originZ_, rows_);
+        const int z1 = CellOf(max.z(), originZ_, rows_);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 const size_t cell = static_cast<size_t>(z) * columns_ + x;

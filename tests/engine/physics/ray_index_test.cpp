@@ -201,5 +201,13 @@ TEST_F(RayIndexTest, MovedAddedAndRemovedStaticsAreSeenAtOnce) {
     EXPECT_EQ(hit.entity->Name(), "Flat");
 }
 
+TEST_F(RayIndexTest, RaysFarBeyondTheGridMeetNothingThere) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({1e12f, 3, -1e12f}, Vec3::Down(), hit, 10));
+    EXPECT_FALSE(Physics::Raycast({-3e9f, 1, 5}, Vec3::Right(), hit, 1000));
+    EXPECT_FALSE(Physics::Raycast({5, 1, 4e20f}, Vec3::Back(), hit, 2000));
+    ASSERT_TRUE(Physics::Raycast({-5, 3, 25}, Vec3::Down(), hit, 10)) << "the grid still answers";
+}
+
 }  // namespace
 }  // namespace eng::testing
