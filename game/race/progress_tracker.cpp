@@ -60,9 +60,8 @@ void ProgressTracker::MoveTarget() {
     eng::Transform* point = target.Get();
     if (point == nullptr) return;
     WaypointCircuit& path = *circuit;
-    point->SetPosition(path.GetRoutePoint(progressDistance + lookAheadForTargetOffset +
-                                          lookAheadForTargetFactor * speed)
-                           .position);
+    point->SetPosition(path.GetRoutePosition(progressDistance + lookAheadForTargetOffset +
+                                             lookAheadForTargetFactor * speed));
     const eng::Vec3 heading = path.GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
                                                  lookAheadForSpeedFactor * speed)
                                   .direction;
