@@ -33,9 +33,12 @@ void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) c
     const eng::Transform& anchor = wheel.GetTransform();
     const eng::LayerMask mask = WheelRayMask(wheel.GetEntity().Layer());
 
+    wheel.runtime_.rotation = anchor.Rotation();
+    wheel.runtime_.up = wheel.runtime_.rotation * eng::Vec3::Up();
     eng::RaycastHit hit;
-    const bool touching = wheel.IsEnabled() &&
-                          eng::Physics::Raycast(anchor.Position(), -anchor.Up(), hit, reach, mask);
+    const bool touching =
+        wheel.IsEnabled() &&
+        eng::Physics::Raycast(anchor.Position(), -wheel.runtime_.up, hit, reach, mask);
     if (!touching) {
         contact.grounded = false;
         contact.groundMaterial.clear();
@@ -71,7 +74,7 @@ void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) c
 
 void VehicleController::ApplySuspension(const VehicleWheel& wheel, const StepFrame& frame) const {
     const VehicleWheel::Contact& contact = wheel.runtime_.contact;
-    frame.body->AddForceAtPosition(wheel.GetTransform().Up() * contact.load, contact.point);
+    frame.body->AddForceAtPosition(wheel.runtime_.up * contact.load, contact.point);
 }
 
 void VehicleController::PlaceVisual(VehicleWheel& wheel, float dt) {

@@ -32,9 +32,8 @@ float VehicleController::GripOf(const VehicleWheel& wheel) const {
 
 void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& frame) const {
     const VehicleWheel::Contact& contact = wheel.runtime_.contact;
-    const eng::Transform& anchor = wheel.GetTransform();
     const Vec3 heading =
-        anchor.Rotation() *
+        wheel.runtime_.rotation *
         (eng::Quat::AngleAxis(wheel.runtime_.steerAngle, Vec3::Up()) * Vec3::Forward());
     const Vec3 forward = Vec3::ProjectOnPlane(heading, contact.normal).Normalized();
     const Vec3 side = Vec3::Cross(contact.normal, forward);

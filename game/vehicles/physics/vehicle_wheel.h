@@ -65,6 +65,10 @@ private:
         float steerAngle = 0;
         float spinAngle = 0;
         float axlePosition = 0.5f;  // 1 front axle, 0 rear axle; the car sets it in its Start
+        // The wheel's turn in the world and its up, as the step's wheel ray found them: the
+        // forces of the same step take them from here.
+        eng::Quat rotation = eng::Quat::Identity();
+        eng::Vec3 up{};
     };
     eng::NotCopied<Runtime> runtime_;
 };
