@@ -48,8 +48,17 @@ Quat FromBasis(Vec3 right, Vec3 up, Vec3 forward) {
 
 }  // namespace
 
+// The product of the three turns about the axes, multiplied out: the many wheels and cameras set
+// this way each frame skip three axis normalisations and two quaternion products.
 Quat Quat::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vec3::Up()) * AngleAxis(x, Vec3::Right()) * AngleAxis(z, Vec3::Forward());
+    const float hx = x * Mathf::Deg2Rad * 0.5f;
+    const float hy = y * Mathf::Deg2Rad * 0.5f;
+    const float hz = z * Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
 }
 
 namespace {

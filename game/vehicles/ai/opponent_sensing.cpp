@@ -16,8 +16,9 @@ namespace Vrek {
 
 namespace {
 
-constexpr float kAngledRayDegrees = 30;
-constexpr float kSideRayDegrees = 90;
+// The angled rays look 30 degrees off the nose, the side rays straight across.
+constexpr float kAngledRayCos = 0.866025404f;
+constexpr float kAngledRaySin = 0.5f;
 constexpr float kStuckSpeed = 1;
 constexpr int kGrassWheels = 2;
 constexpr float kTowIgnoreSeconds = 3;
@@ -46,9 +47,10 @@ void OpponentControl::Sensors() {
     somethingFront = somethingLeft = somethingRight = false;
     const eng::Transform& car = GetTransform();
     const eng::Vec3 origin = car.Position() + eng::Vec3::Up() * sensorHeight;
-    const eng::Vec3 forward = car.Forward();
-    const eng::Vec3 up = car.Up();
-    const eng::Vec3 side = car.Right() * forwardLateralDistance;
+    const eng::Quat turn = car.Rotation();
+    const eng::Vec3 forward = turn * eng::Vec3::Forward();
+    const eng::Vec3 right = turn * eng::Vec3::Right();
+    const eng::Vec3 side = right * forwardLateralDistance;
 
     eng::Transform* ahead = nullptr;
     if (RaySensor(origin, forward, forwardDistance, somethingFront, &ahead) > 0 &&
@@ -60,18 +62,20 @@ void OpponentControl::Sensors() {
     RaySensor(origin - side, forward, forwardDistance, somethingFront);
 
     const float push = 0.5f * avoidanceSensitivity;
-    const auto turned = [&](float degrees) { return eng::Quat::AngleAxis(degrees, up) * forward; };
+    // The angled and side rays: the car's forward turned about its up, which keeps them in the
+    // plane of its forward and right.
     const struct {
-        float degrees;
+        float along;  // cosine and sine of the turn
+        float across;
         float length;
         bool right;
-    } rays[] = {{kAngledRayDegrees, angleDistance, true},
-                {-kAngledRayDegrees, angleDistance, false},
-                {kSideRayDegrees, sidewayDistance, true},
-                {-kSideRayDegrees, sidewayDistance, false}};
+    } rays[] = {{kAngledRayCos, kAngledRaySin, angleDistance, true},
+                {kAngledRayCos, -kAngledRaySin, angleDistance, false},
+                {0, 1, sidewayDistance, true},
+                {0, -1, sidewayDistance, false}};
     for (const auto& ray : rays) {
         bool& flag = ray.right ? somethingRight : somethingLeft;
-        if (RaySensor(origin, turned(ray.degrees), ray.length, flag) > 0)
+        if (RaySensor(origin, forward * ray.along + right * ray.across, ray.length, flag) > 0)
             avoidanceSteer = ray.right ? -push : push;
     }
 }

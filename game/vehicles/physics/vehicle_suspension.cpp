@@ -52,7 +52,9 @@ void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) c
     contact.point = hit.point;
     contact.normal = hit.normal;
     if (hit.material != nullptr) {
-        contact.groundMaterial = hit.material->name;
+        // A wheel rolls on one surface for many steps: the name is copied only when it changes.
+        if (contact.groundMaterial != hit.material->name)
+            contact.groundMaterial = hit.material->name;
         contact.groundGrip = hit.material->dynamicFriction;
     } else {
         contact.groundMaterial.clear();
@@ -89,8 +91,8 @@ void VehicleController::PlaceVisual(VehicleWheel& wheel, float dt) {
                   eng::Mathf::Min(wheel.runtime_.contact.compression, wheel.suspensionDistance)
             : wheel.suspensionDistance;
     visual->SetLocalPosition({0, -drop, 0});
-    visual->SetLocalRotation(eng::Quat::AngleAxis(wheel.runtime_.steerAngle, eng::Vec3::Up()) *
-                             eng::Quat::AngleAxis(wheel.runtime_.spinAngle, eng::Vec3::Right()));
+    visual->SetLocalRotation(
+        eng::Quat::Euler(wheel.runtime_.spinAngle, wheel.runtime_.steerAngle, 0));
 }
 
 }  // namespace Dravo

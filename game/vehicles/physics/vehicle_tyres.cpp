@@ -32,9 +32,9 @@ float VehicleController::GripOf(const VehicleWheel& wheel) const {
 
 void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& frame) const {
     const VehicleWheel::Contact& contact = wheel.runtime_.contact;
-    const Vec3 heading =
-        wheel.runtime_.rotation *
-        (eng::Quat::AngleAxis(wheel.runtime_.steerAngle, Vec3::Up()) * Vec3::Forward());
+    // The wheel's forward turned by its steering about its own up.
+    const float steer = wheel.runtime_.steerAngle * eng::Mathf::Deg2Rad;
+    const Vec3 heading = wheel.runtime_.rotation * Vec3{std::sin(steer), 0, std::cos(steer)};
     const Vec3 forward = Vec3::ProjectOnPlane(heading, contact.normal).Normalized();
     const Vec3 side = Vec3::Cross(contact.normal, forward);
 
@@ -60,7 +60,7 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& fr
         const float room = std::sqrt(eng::Mathf::Max(budget * budget - lateral * lateral, 0.0f));
         if (std::fabs(longitudinal) > room) longitudinal = eng::Mathf::Sign(longitudinal) * room;
     }
-    const float total = std::hypot(longitudinal, lateral);
+    const float total = std::sqrt(longitudinal * longitudinal + lateral * lateral);
     if (total > budget && total > 0.0f) {
         const float scale = budget / total;
         longitudinal *= scale;

@@ -36,6 +36,13 @@ TEST(Quat, EulerFollowsTheAxisConventionAndOrder) {
             << c.euler.x << ", " << c.euler.y << ", " << c.euler.z;
     }
     EXPECT_TRUE(Near(Quat::AngleAxis(90, Vec3::Up()) * Vec3::Forward(), Vec3::Right()));
+    // Euler is the three turns multiplied out: at angles off the axes every term counts.
+    for (const Vec3 e : {Vec3{30, -70, 125}, Vec3{-160, 45, -20}, Vec3{200, 310, 75}}) {
+        const Quat product = Quat::AngleAxis(e.y, Vec3::Up()) *
+                             Quat::AngleAxis(e.x, Vec3::Right()) *
+                             Quat::AngleAxis(e.z, Vec3::Forward());
+        EXPECT_TRUE(SameRotation(Quat::Euler(e), product)) << e.x << ", " << e.y << ", " << e.z;
+    }
 }
 
 TEST(Quat, EulerAnglesReportsEachAngleInRange) {
