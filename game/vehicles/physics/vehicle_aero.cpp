@@ -6,7 +6,7 @@
 
 namespace Dravo {
 
-void VehicleController::ApplyAero(const StepFrame& frame) const {
+void VehicleController::ApplyAero(StepFrame& frame) const {
     const eng::Vec3 velocity = frame.body->Velocity();
     const float speed = velocity.Magnitude();
     if (speed < 1e-3f) return;
@@ -16,9 +16,9 @@ void VehicleController::ApplyAero(const StepFrame& frame) const {
     const float along =
         runtime_.rearPosition +
         eng::Mathf::Clamp01(aeroBalance) * (runtime_.frontPosition - runtime_.rearPosition);
-    eng::Vec3 local = GetTransform().InverseTransformPoint(frame.body->WorldCentreOfMass());
+    eng::Vec3 local = GetTransform().InverseTransformPoint(frame.centre);
     local.z = along;
-    frame.body->AddForceAtPosition(drag + downforce, GetTransform().TransformPoint(local));
+    frame.Push(drag + downforce, GetTransform().TransformPoint(local));
 }
 
 }  // namespace Dravo

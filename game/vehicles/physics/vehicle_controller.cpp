@@ -74,6 +74,7 @@ void VehicleController::FixedUpdate() {
     frame.throttle = eng::Mathf::Clamp(throttleInput, -1.0f, 1.0f);
     frame.brake = eng::Mathf::Clamp01(brakeInput);
     frame.handbrake = eng::Mathf::Clamp01(handbrakeInput);
+    frame.centre = body->WorldCentreOfMass();
     m_speed = eng::Vec3::Dot(body->Velocity(), frame.forward);
 
     UpdateSteering(frame);
@@ -94,6 +95,8 @@ void VehicleController::FixedUpdate() {
         }
     }
     ApplyAero(frame);
+    body->AddForce(frame.force);
+    body->AddTorque(frame.torque);
     FlushImpacts();
 }
 

@@ -124,6 +124,14 @@ private:
         float wheelbase = 0;
         // The inputs held to their ranges, so a stray value (a negative brake) cannot drive.
         float steer = 0, throttle = 0, brake = 0, handbrake = 0;
+        // The step's wheel and air forces, summed about the body's centre of mass and handed to
+        // the body at once: the same push and turn as each force at its own point.
+        eng::Vec3 centre{};
+        eng::Vec3 force{}, torque{};
+        void Push(eng::Vec3 f, eng::Vec3 at) {
+            force += f;
+            torque += eng::Vec3::Cross(at - centre, f);
+        }
     };
 
     // Runtime state: never copied, so a copy made by Instantiate starts fresh.
@@ -145,18 +153,18 @@ private:
 
     // vehicle_suspension.cpp
     void CastWheel(VehicleWheel& wheel, const StepFrame& frame) const;
-    void ApplySuspension(const VehicleWheel& wheel, const StepFrame& frame) const;
+    static void ApplySuspension(const VehicleWheel& wheel, StepFrame& frame);
     static void PlaceVisual(VehicleWheel& wheel, float dt);
     // vehicle_drive.cpp: the tyre's force along its heading before the grip limit, and its slip.
     float LongitudinalDemand(VehicleWheel& wheel, float grip, float forwardSpeed,
                              const StepFrame& frame) const;
     // vehicle_tyres.cpp
     float GripOf(const VehicleWheel& wheel) const;
-    void ApplyTyreForces(VehicleWheel& wheel, const StepFrame& frame) const;
+    void ApplyTyreForces(VehicleWheel& wheel, StepFrame& frame) const;
     // vehicle_steering.cpp
     void UpdateSteering(const StepFrame& frame);
     // vehicle_aero.cpp
-    void ApplyAero(const StepFrame& frame) const;
+    void ApplyAero(StepFrame& frame) const;
     // vehicle_controller.cpp
     void FlushImpacts();
 

@@ -74,9 +74,9 @@ void VehicleController::CastWheel(VehicleWheel& wheel, const StepFrame& frame) c
     contact.load = eng::Mathf::Max(force, 0.0f);
 }
 
-void VehicleController::ApplySuspension(const VehicleWheel& wheel, const StepFrame& frame) const {
+void VehicleController::ApplySuspension(const VehicleWheel& wheel, StepFrame& frame) {
     const VehicleWheel::Contact& contact = wheel.runtime_.contact;
-    frame.body->AddForceAtPosition(wheel.runtime_.up * contact.load, contact.point);
+    frame.Push(wheel.runtime_.up * contact.load, contact.point);
 }
 
 void VehicleController::PlaceVisual(VehicleWheel& wheel, float dt) {

@@ -30,7 +30,7 @@ float VehicleController::GripOf(const VehicleWheel& wheel) const {
            wheel.runtime_.contact.groundGrip;
 }
 
-void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& frame) const {
+void VehicleController::ApplyTyreForces(VehicleWheel& wheel, StepFrame& frame) const {
     const VehicleWheel::Contact& contact = wheel.runtime_.contact;
     // The wheel's forward turned by its steering about its own up.
     const float steer = wheel.runtime_.steerAngle * eng::Mathf::Deg2Rad;
@@ -75,8 +75,8 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, const StepFrame& fr
     if (wheel.steer && wheel.runtime_.steerAngle * sideSpeed < 0.0f) {
         sidePoint += frame.forward * ((handlingBias - 0.5f) * frame.wheelbase);
     }
-    frame.body->AddForceAtPosition(forward * longitudinal, contact.point);
-    frame.body->AddForceAtPosition(side * lateral, sidePoint);
+    frame.Push(forward * longitudinal, contact.point);
+    frame.Push(side * lateral, sidePoint);
 }
 
 }  // namespace Dravo

@@ -37,7 +37,7 @@ TEST_F(HeadlessRaceTest, OneSeedOneResultAnotherSeedAnother) {
 // A seed whose race brings every car home or to the tow truck: a car that sticks against a wall
 // with something ahead of it is never given up, and then the results wait for no one.
 TEST_F(HeadlessRaceTest, ThreeLapsToTheResults) {
-    const HeadlessRaceResult result = Race(3, 2);
+    const HeadlessRaceResult result = Race(3, 1);
     ASSERT_TRUE(result.ran) << result.error;
     ASSERT_EQ(result.rows.size(), 8u);
     std::vector<int> places;

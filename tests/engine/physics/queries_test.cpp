@@ -44,6 +44,10 @@ TEST_F(QueryTest, RaycastSkipsTriggersAndReportsTheFirstColliderHit) {
 
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vec3::Down(), 6.4f)) << "short of the wall";
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vec3::Zero(), hit));
+    // The direction's length does not count: the distance is along the ray.
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -3, 0}, hit, 7));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -0.5f, 0}, 6.4f)) << "short of the wall";
 }
 
 // Wheel rays need exact heights: noise of a few centimetres becomes suspension speed.
