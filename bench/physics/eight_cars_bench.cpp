@@ -16,6 +16,7 @@
 #include "engine/core/transform.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_dir.h"
+#include "game/vehicles/damage/vehicle_damage.h"
 #include "tests/content/cars/scripted_driver.h"
 
 namespace {
@@ -93,5 +94,23 @@ void BM_ScriptedLapTime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScriptedLapTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One hard side hit at a front corner, as a car's damage takes it: both body meshes dented
+// around the hit and the front wheel beside it bent and turned.
+void BM_OneImpact(benchmark::State& state) {
+    const eng::testing::TempDir dataDir;
+    const Race race = SetUpRace(dataDir, 1);
+    eng::Engine::Tick(kStep);
+    auto* damage = race.drivers.front()->GetComponent<Dravo::VehicleDamage>();
+    if (damage == nullptr) {
+        state.SkipWithError("the car has no damage");
+        return;
+    }
+    const Dravo::VehicleImpact hit{{-0.9f, 0.7f, 1.6f}, {30, 0, -4}, {}};
+    for (auto _ : state)
+        damage->OnImpact(hit);
+    eng::Engine::Reset();
+}
+BENCHMARK(BM_OneImpact)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/cars/car_extras.h"
 #include "content/cars/car_sheet.h"
 #include "content/cars/car_tuning.h"
 #include "content/cars/physics_layers.h"
@@ -225,6 +226,7 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color pa
     for (const WheelPlace& place : kWheels)
         AddWheel(sheet, place, car);
     DressCar(car, paint);
+    AddCarExtras(sheet, car, role);
     return car;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/menus/main_menu_scene.h"
 #include "content/race/track_scenes.h"
+#include "content/scenes/damage_showcase.h"
 #include "content/scenes/oval_showcase.h"
 #include "content/shell/boot_scene.h"
 #include "content/shell/logo_scene.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes() {
     // The menu lists the teams and tracks, so it comes after them.
     RegisterMainMenuScene();
     RegisterShowcaseScene();
+    RegisterDamageShowcaseScene();
     ConnectShell();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 
 namespace eng {
 namespace {
@@ -61,6 +62,8 @@ void ParticleSystem::Spawn(const EmitParams& params) {
     p.size = params.startSize.value_or(settings_.startSize);
     p.lifetime = params.startLifetime.value_or(settings_.startLifetime);
     p.remaining = p.lifetime;
+    p.startSize = p.size;
+    p.startAlpha = p.color.a;
     runtime_.particles.push_back(p);
 }
 
@@ -77,6 +80,9 @@ void ParticleSystem::Simulate(float dt) {
         p.remaining -= dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        const float age = p.lifetime > 0 ? 1.0f - p.remaining / p.lifetime : 1.0f;
+        p.size = p.startSize * Mathf::Lerp(1.0f, settings_.endSize, age);
+        p.color.a = p.startAlpha * Mathf::Lerp(1.0f, settings_.endAlpha, age);
     }
     std::erase_if(runtime_.particles, [](const Particle& p) { return p.remaining <= 0; });
 }

@@ -18,6 +18,9 @@ struct Particle {
     float size = 1;
     float lifetime = 1;   // seconds it lives in all
     float remaining = 1;  // seconds left
+    // What it was born with; size and alpha change from these over its life.
+    float startSize = 1;
+    float startAlpha = 1;
 };
 
 // Overrides for Emit: what is set replaces the system's start value for those particles.
@@ -32,8 +35,10 @@ struct EmitParams {
 // A simple particle emitter and simulation. While playing and with emission on it emits
 // `rateOverTime` particles per second (for `duration` seconds, or for ever when looping); Emit adds
 // particles at once, also while stopped. Live particles move with their velocity plus gravity x
-// `gravityModifier` and die at the end of their lifetime, playing or not. Storage is reserved for
-// `maxParticles`, so emitting and simulating never allocate; emits beyond it are dropped.
+// `gravityModifier`, grow or shrink and fade from their start size and alpha to those times
+// `endSize` and `endAlpha` over their life, and die at the end of it, playing or not. Storage is
+// reserved for `maxParticles`, so emitting and simulating never allocate; emits beyond it are
+// dropped.
 class ParticleSystem final : public Component {
 public:
     struct Settings {
@@ -45,6 +50,8 @@ public:
         float startSize = 1;
         Color startColor = Color::White();
         float gravityModifier = 0;
+        float endSize = 1;   // size at the end of a particle's life, as a share of its start
+        float endAlpha = 1;  // the same for its alpha
         float rateOverTime = 10;
         int maxParticles = 1000;
     };

@@ -92,6 +92,28 @@ TEST_F(ParticleTest, ParticlesMoveWithVelocityAndGravity) {
     EXPECT_LT(moved.velocity.y, -4.5f);
 }
 
+TEST_F(ParticleTest, SizeAndAlphaChangeOverLife) {
+    ParticleSystem::Settings s = Quiet();
+    s.startLifetime = 2;
+    s.startSize = 0.5f;
+    s.startColor = {1, 1, 1, 0.8f};
+    s.endSize = 4;
+    s.endAlpha = 0;
+    ParticleSystem& smoke = Make(s);
+    EmitParams big;
+    big.startSize = 1;
+    smoke.Emit(1);
+    smoke.Emit(big, 1);
+    RunFrames(60);  // half the life
+    EXPECT_NEAR(smoke.Particles()[0].size, 0.5f * 2.5f, 0.05f);
+    EXPECT_NEAR(smoke.Particles()[1].size, 2.5f, 0.1f) << "from its own start size";
+    EXPECT_NEAR(smoke.Particles()[0].color.a, 0.4f, 0.02f);
+    RunFrames(59);
+    ASSERT_EQ(smoke.ParticleCount(), 2) << "still alive, near the end";
+    EXPECT_NEAR(smoke.Particles()[0].size, 2.0f, 0.05f);
+    EXPECT_LT(smoke.Particles()[0].color.a, 0.02f);
+}
+
 TEST_F(ParticleTest, PlayOnAwakeStartsAndACopyStartsEmpty) {
     ParticleSystem::Settings s = Quiet();
     s.playOnAwake = true;
