@@ -180,7 +180,8 @@ std::vector<eng::EngineSound::Layer> EngineNoteLayers() {
     std::vector<eng::EngineSound::Layer> layers;
     for (const float rpm : kEngineNoteRpms) {
         const std::string path = NotePath(rpm);
-        if (eng::Assets::HasData(path)) layers.push_back({eng::Assets::Load<eng::AudioClip>(path), rpm});
+        if (eng::Assets::HasData(path))
+            layers.push_back({eng::Assets::Load<eng::AudioClip>(path), rpm});
     }
     return layers;
 }

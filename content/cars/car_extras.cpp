@@ -87,7 +87,8 @@ void AddSounds(const CarSheet& sheet, eng::Entity& car, bool ai) {
         audio.turbo.turboDumpClip = eng::Assets::Load<eng::AudioClip>(kTurboDumpClip);
     audio.stalledAudioSource = &Source(sounds, ai, kEngineStallClip);
     auto& bridge = car.AddComponent<Dravo::TroskToNolm>();
-    if (eng::Assets::HasData(kNoneClip)) bridge.noneClip = eng::Assets::Load<eng::AudioClip>(kNoneClip);
+    if (eng::Assets::HasData(kNoneClip))
+        bridge.noneClip = eng::Assets::Load<eng::AudioClip>(kNoneClip);
     auto& note = car.AddComponent<eng::EngineSound>();
     note.layers = EngineNoteLayers();
     if (eng::Assets::HasData(kReverseWhineClip))

@@ -194,7 +194,8 @@ void DamageShowcaseDirector::WallHit() {
     for (const Vec3 side : {t.Right(), -t.Right()}) {
         eng::RaycastHit hit;
         if (!eng::Physics::Raycast(t.Position() + Vec3::Up() * 0.5f, side, hit, kWallReach) ||
-            hit.collider == nullptr || !hit.collider->CompareTag(Vrek::VehicleCollisionParticles::kWallTag))
+            hit.collider == nullptr ||
+            !hit.collider->CompareTag(Vrek::VehicleCollisionParticles::kWallTag))
             continue;
         wall->GetTransform().SetPosition(hit.point);
         wall->Play();

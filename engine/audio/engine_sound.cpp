@@ -115,8 +115,8 @@ void EngineSound::LateUpdate() {
     const float whine = reverseGear && reversing
                             ? reverseVolume * Mathf::Clamp01(reverseSpeed / kWhineFullSpeed)
                             : 0.0f;
-    const float whinePitch = Mathf::Lerp(kWhineLowPitch, kWhineHighPitch,
-                                         reverseSpeed / Mathf::Max(maxSpeed, 1.0f));
+    const float whinePitch =
+        Mathf::Lerp(kWhineLowPitch, kWhineHighPitch, reverseSpeed / Mathf::Max(maxSpeed, 1.0f));
     Sound(sources_.back().Get(), whine, whinePitch);
 }
 

@@ -34,8 +34,8 @@ public:
     Handle<AudioClip> reverseClip;
     Handle<AudioMixerGroup> outputGroup;
     float maxRpm = 7000;
-    float maxSpeed = 50;  // m/s, where the reverse whine is at its highest
-    float volume = 0.5f;  // on the gas at the top of the rev range
+    float maxSpeed = 50;             // m/s, where the reverse whine is at its highest
+    float volume = 0.5f;             // on the gas at the top of the rev range
     float idleShare = 0.6f;          // of the volume at idle
     float offThrottleShare = 0.55f;  // of the volume with the gas pedal up
     float shiftShare = 0.45f;        // of the volume while the gearbox shifts

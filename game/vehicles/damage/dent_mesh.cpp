@@ -23,9 +23,8 @@ std::tuple<long, long, long> Cell(eng::Vec3 p) {
 DentMesh::DentMesh(std::span<const eng::Vec3> rest) : rest_(rest.begin(), rest.end()) {
     members_.resize(rest_.size());
     std::iota(members_.begin(), members_.end(), 0u);
-    std::stable_sort(members_.begin(), members_.end(), [&](uint32_t a, uint32_t b) {
-        return Cell(rest_[a]) < Cell(rest_[b]);
-    });
+    std::stable_sort(members_.begin(), members_.end(),
+                     [&](uint32_t a, uint32_t b) { return Cell(rest_[a]) < Cell(rest_[b]); });
     for (size_t i = 0; i < members_.size(); ++i) {
         if (i == 0 || Cell(rest_[members_[i]]) != Cell(rest_[members_[i - 1]]))
             groupStart_.push_back(static_cast<uint32_t>(i));

@@ -10,9 +10,9 @@ namespace Dravo {
 
 // How a dent moves the vertices near a hit (lengths in the mesh's own space).
 struct DentShape {
-    float radius = 1;             // vertices closer than this to the hit move
+    float radius = 1;              // vertices closer than this to the hit move
     float maxDisplacement = 0.5f;  // farthest a vertex may move from its rest position
-    float fracture = 0.1f;        // size of the random jitter added to each moved vertex
+    float fracture = 0.1f;         // size of the random jitter added to each moved vertex
 };
 
 // The rest shape of a mesh that dents, with the vertices that share a position grouped (a box's

@@ -75,15 +75,16 @@ void VehicleDamage::Start() {
 }
 
 void VehicleDamage::ApplyWheelDamageOption() {
-    whlDamageLevel = eng::PlayerPrefs::GetInt(game::keys::kWheelDamage, game::keys::kDefaultWheelDamage);
+    whlDamageLevel =
+        eng::PlayerPrefs::GetInt(game::keys::kWheelDamage, game::keys::kDefaultWheelDamage);
     const Vrek::RaceManager* race = Race();
     const bool derby = race != nullptr && race->isDemoDerby;
     if (!derby) {
         struct Level {
             float damage, removal, radius, rotation;
         };
-        constexpr Level kLevels[] = {{0.25f, 0.35f, 0.4f, 10}, {0.23f, 0.30f, 1.2f, 35},
-                                     {0.23f, 0.28f, 1.6f, 45}};
+        constexpr Level kLevels[] = {
+            {0.25f, 0.35f, 0.4f, 10}, {0.23f, 0.30f, 1.2f, 35}, {0.23f, 0.28f, 1.6f, 45}};
         if (whlDamageLevel < 0 || whlDamageLevel > 2) return;
         const Level& l = kLevels[whlDamageLevel];
         wheelDamageThreshold = l.damage;
@@ -258,7 +259,8 @@ void VehicleDamage::BendWheel(size_t index, eng::Vec3 point, eng::Vec3 halfVeloc
         const eng::Vec3 push =
             parent != nullptr ? parent->InverseTransformDirection(halfVelocity) : halfVelocity;
         const eng::Vec3 rest = runtime_.m_originalNodePositions[index];
-        eng::Vec3 to = node.LocalPosition() + push * f + eng::Random::OnUnitSphere() * maxVertexFracture;
+        eng::Vec3 to =
+            node.LocalPosition() + push * f + eng::Random::OnUnitSphere() * maxVertexFracture;
         if (eng::Vec3::Distance(to, rest) > maxDisplacement)
             to = rest + (to - rest).Normalized() * maxDisplacement;
         node.SetLocalPosition(to);
@@ -288,8 +290,8 @@ void VehicleDamage::KnockOff(VehicleWheel& wheel) {
             const eng::Rigidbody* carBody = car != nullptr ? car->Body() : nullptr;
             if (auto* body = loose.GetComponent<eng::Rigidbody>(); body != nullptr && carBody)
                 body->SetVelocity(carBody->Velocity() * kLooseWheelSpeedUp);
-            auto* replay = race != nullptr ? race->GetComponent<Vrek::ReplayRecorderControl>()
-                                           : nullptr;
+            auto* replay =
+                race != nullptr ? race->GetComponent<Vrek::ReplayRecorderControl>() : nullptr;
             if (replay != nullptr) replay->AddBrokenWheelsToReplay(loose);
         }
     }

@@ -45,8 +45,7 @@ void VehicleAudio::Awake() {
 void VehicleAudio::Route() {
     const Vrek::SoundManager* sounds = Vrek::SoundManager::instance.Get();
     if (sounds == nullptr) return;
-    const auto& group =
-        CompareTag(Vrek::kPlayerTag) ? sounds->engineMixer : sounds->aiVehicleMixer;
+    const auto& group = CompareTag(Vrek::kPlayerTag) ? sounds->engineMixer : sounds->aiVehicleMixer;
     for (const auto& source : {engine.audioSource, turbo.audioSource, stalledAudioSource}) {
         if (eng::AudioSource* s = source.Get()) s->SetOutputGroup(group);
     }
@@ -121,7 +120,8 @@ VehicleAudio::GearAndRpm VehicleAudio::FromWheels(float wheelRpm) const {
     const float d = revs - firstGearTop;
     const float whole = std::floor(d / span);
     const int gear = static_cast<int>(whole) + 2;
-    if (gear > e.gears) return {e.gears, e.gearDownRpm + d - span * static_cast<float>(e.gears - 2)};
+    if (gear > e.gears)
+        return {e.gears, e.gearDownRpm + d - span * static_cast<float>(e.gears - 2)};
     return {gear, e.gearDownRpm + eng::Mathf::Clamp(d - span * whole, 0.0f, span)};
 }
 
@@ -163,8 +163,9 @@ void VehicleAudio::SoundEngine(float rpm, float throttleRpm, float input, float 
     eng::AudioSource* source = engine.audioSource.Get();
     if (source == nullptr) return;
     const Engine& e = engine;
-    const float ratio =
-        e.maxRpm == e.idleRpm ? 0.0f : Clamp01((rpm + throttleRpm - e.idleRpm) / (e.maxRpm - e.idleRpm));
+    const float ratio = e.maxRpm == e.idleRpm
+                            ? 0.0f
+                            : Clamp01((rpm + throttleRpm - e.idleRpm) / (e.maxRpm - e.idleRpm));
     source->SetPitch(e.idlePitch + ratio * (e.maxPitch - e.idlePitch));
     source->SetLoop(true);
     if (runtime_.sfxOn && !source->IsPlaying() && source->Clip() && source->IsActiveAndEnabled())

@@ -50,7 +50,7 @@ public:
     struct Turbo {
         eng::Handle<eng::AudioSource> audioSource;
         eng::Handle<eng::AudioClip> turboDumpClip;
-        float turboDumpMinInterval = 1.5f;   // seconds between two dumps
+        float turboDumpMinInterval = 1.5f;  // seconds between two dumps
         float turboDumpMinRpm = 3500;
         float turboDumpMinThrottleTime = 0.6f;  // seconds at 0.2 throttle or more before
         float turboDumpVolume = 0.6f;
