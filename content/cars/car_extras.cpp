@@ -36,8 +36,8 @@ constexpr float kAudioTopSpeed = 50;
 // Radians per second to revolutions per minute.
 constexpr float kRpmPerRadian = 9.5492966f;
 // The player's engine is heard in the cockpit; an AI car's from where it is.
-constexpr float kPlayerNoteVolume = 0.32f;
-constexpr float kAiNoteVolume = 0.26f;
+constexpr float kPlayerNoteVolume = 0.24f;
+constexpr float kAiNoteVolume = 0.18f;
 constexpr float kHeardFrom = 6;  // m, full level this close to an AI car
 // A dented panel crumples by this much (m) on the cars' 0.2 m mesh; the component's own 0.1 m
 // tears a shell this fine into foil.

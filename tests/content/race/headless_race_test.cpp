@@ -8,10 +8,15 @@
 
 #include "content/race/headless_race.h"
 #include "engine/core/engine.h"
+#include "engine/storage/player_prefs.h"
 #include "engine/testing/engine_test.h"
 
 namespace content {
 namespace {
+
+// A seed on which the hard race's whole field gets home (as the drivers draw from the same random
+// sequence as the damage, the seed that does moves with either).
+constexpr uint32_t kHardRaceSeed = 11;
 
 // Whole quick races headless, every seat driven by the AI, as bench_race runs them.
 class HeadlessRaceTest : public eng::testing::EngineTest {
@@ -60,6 +65,33 @@ TEST_F(HeadlessRaceTest, ThreeLapsToTheResults) {
     EXPECT_EQ(result.homePoints + result.awayPoints, points);
     EXPECT_EQ(points, earned) << "the points are the table's, place by place";
     EXPECT_GT(result.simulatedSeconds, 3 * 10.0) << "three real laps";
+}
+
+// The extras in a whole race on the real scene: with the wheels set to come off easily the
+// field is dented and smokes, every engine runs up through its gears, nothing turns into a
+// number that is not one, and every car still gets home or is towed.
+TEST_F(HeadlessRaceTest, AHardRaceDentsAndSmokesAndRevsThroughTheGears) {
+    eng::testing::ResetEngineForTest(DataDir());
+    eng::PlayerPrefs::SetInt("WheelDamage", 2);
+    const HeadlessRaceResult result = RunHeadlessRace({"Oval", 3, kHardRaceSeed});
+    eng::Engine::Reset();
+    ASSERT_TRUE(result.ran) << result.error;
+    ASSERT_EQ(result.rows.size(), 8u);
+    int dented = 0;
+    int thirdGear = 0;
+    for (const HeadlessRaceRow& row : result.rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.finite);
+        EXPECT_TRUE(row.finished || row.knockedOut);
+        EXPECT_GE(row.topGear, 2) << "up through the gears";
+        EXPECT_GT(row.topRpm, 5000);
+        dented += row.dented ? 1 : 0;
+        thirdGear += row.topGear >= 3 ? 1 : 0;
+    }
+    EXPECT_GE(thirdGear, 6) << "most of the field on a lap at speed";
+    EXPECT_GE(dented, 4) << FormatExtras(result);
+    EXPECT_GT(result.mostSmoke, 0) << "damaged engines smoke";
+    EXPECT_TRUE(result.everyCarHome) << FormatResults(result);
 }
 
 TEST_F(HeadlessRaceTest, UnknownTrackIsRefusedWithTheTrackNames) {

@@ -107,7 +107,7 @@ TEST_F(VehicleDamageTest, WheelDamageByOptionClassAndTheHitAcrossTheCar) {
     struct Case {
         const char* option;  // nullptr: missing
         bool derby;
-        float across;        // |Vh.x|, the half dent across the car
+        float across;  // |Vh.x|, the half dent across the car
         bool bent, off;
     };
     const Case cases[] = {
@@ -116,10 +116,11 @@ TEST_F(VehicleDamageTest, WheelDamageByOptionClassAndTheHitAcrossTheCar) {
         {"1", false, 0.24f, true, false},      {"1", false, 0.29f, true, false},
         {"1", false, 0.30f, true, true},       {"2", false, 0.26f, true, false},
         {"2", false, 0.29f, true, true},       {"2", false, 0.30f, true, true},
-        {nullptr, true, 0.26f, true, false},   {nullptr, true, 0.36f, true, true},
-        {"1", true, 0.24f, true, false},       {"1", true, 0.30f, true, false},
-        {"1", true, 0.36f, true, true},        {"2", true, 0.24f, true, false},
-        {"2", true, 0.29f, true, false},       {"2", true, 0.30f, true, true},
+        {nullptr, true, 0.26f, true, false},   {nullptr, true, 0.30f, true, false},
+        {nullptr, true, 0.36f, true, true},    {"1", true, 0.24f, true, false},
+        {"1", true, 0.30f, true, false},       {"1", true, 0.36f, true, true},
+        {"2", true, 0.24f, true, false},       {"2", true, 0.29f, true, false},
+        {"2", true, 0.30f, true, true},
     };
     for (const Case& c : cases) {
         for (const float yaw : {0.0f, 90.0f}) {
@@ -128,6 +129,7 @@ TEST_F(VehicleDamageTest, WheelDamageByOptionClassAndTheHitAcrossTheCar) {
                                      c.derby ? "derby" : "superstock", c.across, yaw));
             eng::testing::ResetEngineForTest(DataDir());
             SetUp();
+            eng::PlayerPrefs::DeleteAll();  // the last case's option is on disk
             if (c.option != nullptr) eng::PlayerPrefs::SetInt("WheelDamage", std::atoi(c.option));
             Race(c.derby);
             VehicleDamage& damage = MakeDamage(yaw);
@@ -179,7 +181,8 @@ TEST_F(VehicleDamageTest, WithoutARaceOrALooseWheelTheWheelStillComesOff) {
 
 TEST_F(VehicleDamageTest, ARepairBringsBackEveryVertexAndWheel) {
     VehicleDamage& damage = MakeDamage();
-    auto& shell = *damage.GetTransform().Find("Body/Shell")->GetEntity().GetComponent<eng::MeshFilter>();
+    auto& shell =
+        *damage.GetTransform().Find("Body/Shell")->GetEntity().GetComponent<eng::MeshFilter>();
     const std::vector<Vec3> rest = shell.GetMesh().Vertices();
     VehicleWheel& wheel = Wheel(damage, "WheelLF");
     const Vec3 wheelRest = wheel.GetTransform().LocalPosition();

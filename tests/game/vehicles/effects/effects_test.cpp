@@ -48,10 +48,10 @@ TEST_F(EffectsTest, CarsSmokeAndBurnByEngineDamageButNeverOnceKnockedOut) {
         bool smoke, dark, aiFire, playerFire;
     };
     const Expected table[] = {
-        {4, false, false, false, false},  {5, true, false, false, false},
-        {9, true, false, false, false},   {10, true, true, false, false},
-        {15, true, true, false, false},   {16, true, true, false, true},
-        {19, true, true, false, true},    {20, true, true, true, true},
+        {4, false, false, false, false}, {5, true, false, false, false},
+        {9, true, false, false, false},  {10, true, true, false, false},
+        {15, true, true, false, false},  {16, true, true, false, true},
+        {19, true, true, false, true},   {20, true, true, true, true},
     };
     const eng::Color light = eng::Color::FromRGBA8(148, 148, 148, 66);
     const eng::Color dark = eng::Color::FromRGBA8(100, 100, 100, 100);
@@ -106,7 +106,8 @@ TEST_F(EffectsTest, OwnSystemsFollowTheAiCarsDamage) {
     auto& own = holder.AddComponent<QelMultipleParticleSystems>();
     eng::ParticleSystem::Settings quiet;
     quiet.playOnAwake = false;
-    own.smokeParticleSystem = &eng::Entity::Create("Smoke").AddComponent<eng::ParticleSystem>(quiet);
+    own.smokeParticleSystem =
+        &eng::Entity::Create("Smoke").AddComponent<eng::ParticleSystem>(quiet);
     own.fireParticleSystem = &eng::Entity::Create("Fire").AddComponent<eng::ParticleSystem>(quiet);
     RunFrames(1, kStep);
     auto& driver = *car.GetComponent<Vrek::OpponentControl>();

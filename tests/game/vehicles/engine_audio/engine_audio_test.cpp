@@ -122,7 +122,8 @@ TEST_F(EngineAudioTest, AnAiCarBlipsItsEngineOnTheSeededDraws) {
         } else {
             ASSERT_EQ(runs.size(), first.size());
             for (size_t i = 0; i < runs.size(); ++i)
-                EXPECT_FLOAT_EQ(runs[i].seconds, first[i].seconds) << "the same seed, the same blips";
+                EXPECT_FLOAT_EQ(runs[i].seconds, first[i].seconds)
+                    << "the same seed, the same blips";
         }
     }
 }
@@ -199,8 +200,8 @@ TEST_F(EngineAudioTest, TheTurboDumpsOnALiftOrAChangeUpUnderBoost) {
         const char* name;
         float heldSeconds;  // at full throttle before
         float rpm;
-        bool lift;       // the throttle drops to 0
-        bool changeUp;   // the gear goes up from 2 to 3
+        bool lift;      // the throttle drops to 0
+        bool changeUp;  // the gear goes up from 2 to 3
         bool clip;
         bool dumps;
     };
