@@ -98,8 +98,8 @@ TEST_F(EngineNoteTest, TheNoteRisesWithTheRevsDipsInAShiftAndFollowsTheMixer) {
     EXPECT_GT(Rms(low), 0.02f) << "heard at 1500 rpm";
     EXPECT_GT(Rms(high), 0.02f) << "and at 6000";
     const float ratio = PeriodSeconds(low) / PeriodSeconds(high);
-    EXPECT_NEAR(ratio, 6000.0f / 1500, 4 * 0.15f) << PeriodSeconds(low) << " s against "
-                                                  << PeriodSeconds(high) << " s";
+    EXPECT_NEAR(ratio, 6000.0f / 1500, 4 * 0.15f)
+        << PeriodSeconds(low) << " s against " << PeriodSeconds(high) << " s";
     const float steady = Rms(Mixed(4000));
     EXPECT_LT(Rms(Mixed(4000, true)), 0.7f * steady) << "a dip while the gearbox shifts";
 

@@ -65,6 +65,15 @@ protected:
         if (!backend || !eng::SceneManager::LoadScene("Oval")) return nullptr;
         return backend;
     }
+    // A fresh engine with the oval's race laid out for a screen of that size, no window.
+    bool OvalLaidOutFor(const WindowSize& size) {
+        eng::testing::ResetEngineForTest(DataDir());
+        RegisterRaceContent();
+        eng::Display::SetSize(size.width, size.height);
+        if (!eng::SceneManager::LoadScene("Oval")) return false;
+        RunFrames(2);
+        return true;
+    }
     static eng::Rect RectOf(const std::string& path) {
         const eng::Entity* hud = eng::Entity::Find("RaceHUD");
         const eng::Transform* found = hud != nullptr ? hud->GetTransform().Find(path) : nullptr;
@@ -87,11 +96,7 @@ TEST_F(RaceHudTest, PanelsFitTheScreenApartAndTextStaysReadable) {
                                             "RacePanel/Pause"};
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        eng::testing::ResetEngineForTest(DataDir());
-        RegisterRaceContent();
-        eng::Display::SetSize(size.width, size.height);
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
-        RunFrames(2);
+        ASSERT_TRUE(OvalLaidOutFor(size));
         for (size_t i = 0; i < boxes.size(); ++i) {
             const eng::Rect a = RectOf(boxes[i]);
             EXPECT_TRUE(Inside(a, size.width, size.height)) << boxes[i];
@@ -121,11 +126,7 @@ TEST_F(RaceHudTest, TheDrivingControlsStandClearOfTheHud) {
         {"TiltPanel/Accelerate", "TiltPanel/Handbrake", "TiltBrake", "SwitchCamera"}};
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        eng::testing::ResetEngineForTest(DataDir());
-        RegisterRaceContent();
-        eng::Display::SetSize(size.width, size.height);
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
-        RunFrames(2);
+        ASSERT_TRUE(OvalLaidOutFor(size));
         for (const auto& layout : layouts) {
             for (size_t i = 0; i < layout.size(); ++i) {
                 const eng::Rect a = RectOf(controls + layout[i]);

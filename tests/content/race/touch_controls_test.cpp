@@ -202,7 +202,8 @@ protected:
         eng::Entity& root = eng::Entity::Create("Controls");
         manager_ = &root.AddComponent<Vrek::MobileControlManager>();
         for (int action = 0; action <= 8; ++action) {
-            eng::Entity& e = eng::Entity::Create(fmt::format("Button{}", action), root.GetTransform());
+            eng::Entity& e =
+                eng::Entity::Create(fmt::format("Button{}", action), root.GetTransform());
             e.AddComponent<UIButton>().buttonAction = static_cast<Action>(action);
         }
         eng::Entity& hidden = eng::Entity::Create("Hidden", root.GetTransform());
