@@ -152,6 +152,29 @@ void AddMirror(const CarSheet& sheet, eng::Entity& car) {
     e.AddComponent<Vrek::QelMirrorCamera>();
 }
 
+// The car without its look.
+eng::Entity& BuildBareCarTemplate(const CarSheet& sheet, CarRole role) {
+    eng::Entity& car = eng::Assets::CreateTemplate(CarTemplatePath(sheet.name, role));
+    car.SetLayer(kVehicleLayer);
+    auto& body = car.AddComponent<eng::Rigidbody>();
+    body.SetMass(sheet.mass);
+    body.SetCentreOfMass({0, sheet.centreOfMassHeight, 0});
+
+    auto& controller = car.AddComponent<Dravo::VehicleController>();
+    for (const auto& [field, value] : sheet.tuning)
+        ApplyTuning(controller, field, value);
+    if (role == CarRole::Player) {
+        AddPlayerParts(sheet, car);
+        AddMirror(sheet, car);
+    }
+    AddCameraMarkers(sheet, car);
+
+    AddBody(sheet, car);
+    for (const WheelPlace& place : kWheels)
+        AddWheel(sheet, place, car);
+    return car;
+}
+
 }  // namespace
 
 void AddAiDriver(const CarSheet& sheet, eng::Entity& car) {
@@ -207,26 +230,15 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role) {
 }
 
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color paint) {
-    eng::Entity& car = eng::Assets::CreateTemplate(CarTemplatePath(sheet.name, role));
-    car.SetLayer(kVehicleLayer);
-    auto& body = car.AddComponent<eng::Rigidbody>();
-    body.SetMass(sheet.mass);
-    body.SetCentreOfMass({0, sheet.centreOfMassHeight, 0});
-
-    auto& controller = car.AddComponent<Dravo::VehicleController>();
-    for (const auto& [field, value] : sheet.tuning)
-        ApplyTuning(controller, field, value);
-    if (role == CarRole::Player) {
-        AddPlayerParts(sheet, car);
-        AddMirror(sheet, car);
-    }
-    AddCameraMarkers(sheet, car);
-
-    AddBody(sheet, car);
-    for (const WheelPlace& place : kWheels)
-        AddWheel(sheet, place, car);
+    eng::Entity& car = BuildBareCarTemplate(sheet, role);
     DressCar(car, paint);
     AddCarExtras(sheet, car, role);
+    return car;
+}
+
+eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, const CarLook& look) {
+    eng::Entity& car = BuildBareCarTemplate(sheet, role);
+    DressCar(car, look);
     return car;
 }
 

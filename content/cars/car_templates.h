@@ -11,6 +11,7 @@ class Entity;
 
 namespace content {
 
+struct CarLook;
 struct CarSheet;
 
 // The rear-view mirror's picture: the player's car draws it, the race HUD shows it.
@@ -36,6 +37,8 @@ std::string CarTemplatePath(std::string_view name, CarRole role);
 // name).
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role);
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color paint);
+// The same in materials of the car's own (a car the player paints).
+eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, const CarLook& look);
 
 // Makes an AI car of a car template: the AI driver, team ranking and AI tuning components, a top
 // speed of at least 50 m/s (the AI's wanted speed starts from it; the bends and brake zones hold it

@@ -3,8 +3,10 @@
 #include "content/menus/menu_canvas_parts.h"
 #include "content/menus/menu_sprites.h"
 #include "content/shell/shell_look.h"
+#include "content/ui/text_backing.h"
 #include "content/ui/widgets.h"
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -14,9 +16,12 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "game/championships/coin_flip.h"
+#include "game/menus/kit/menu_manager.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_navigator.h"
+#include "game/menus/widgets/toggle_time_of_day.h"
 #include "game/shell/menu_game_services.h"
+#include "game/shell/qel_scene_controller.h"
 
 namespace content {
 
@@ -25,12 +30,6 @@ namespace menu {
 Action Call(Vrek::MainMenu& menu, void (Vrek::MainMenu::*operation)()) {
     return [target = eng::Handle<Vrek::MainMenu>(&menu), operation] {
         if (Vrek::MainMenu* m = target.Get()) (m->*operation)();
-    };
-}
-
-std::function<void(bool)> CallWith(Vrek::MainMenu& menu, void (Vrek::MainMenu::*operation)(bool)) {
-    return [target = eng::Handle<Vrek::MainMenu>(&menu), operation](bool on) {
-        if (Vrek::MainMenu* m = target.Get()) (m->*operation)(on);
     };
 }
 
@@ -63,13 +62,16 @@ void BuildShared(MainMenu& menu, eng::Transform& canvas) {
     menu.playerCurrency = &ui::Label(credits, "Amount", {0, 0}, {14, 4}, {222, 40}, "", 30,
                                      look::kAccent, eng::TextAnchor::MiddleLeft);
 
-    eng::Entity& tag = ui::Place(canvas, "PriceTag", kBottom, {0, 206}, {320, 48});
-    eng::Image& lock = Picture(tag.GetTransform(), "Lock", {0, 0.5f}, {0, 0}, {44, 44});
+    // It stands over the showroom's centre line: a backing, shown with a price, keeps it legible.
+    eng::Transform& tag = Card(canvas, "PriceTag", kBottom, {0, 206}, {320, 48});
+    eng::Image& lock = Picture(tag, "Lock", {0, 0.5f}, {4, 0}, {44, 44});
     lock.SetTexture(MenuSprite(kLockSprite));
     lock.SetColor(kLockTint);
     menu.lockImage = &lock.GetEntity();
-    menu.itemPriceText = &ui::Label(tag.GetTransform(), "Price", {0, 0.5f}, {56, 0}, {264, 48}, "",
-                                    30, look::kAccent, eng::TextAnchor::MiddleLeft);
+    menu.itemPriceText = &ui::Label(tag, "Price", {0, 0.5f}, {56, 0}, {252, 48}, "", 30,
+                                    look::kAccent, eng::TextAnchor::MiddleCenter);
+    tag.GetEntity().GetComponent<eng::Image>()->SetEnabled(false);
+    tag.GetEntity().AddComponent<ui::TextBacking>().text = menu.itemPriceText;
 
     eng::Transform& back =
         ui::Place(canvas, "BackButton", {0, 0}, {24, 24}, {180, 60}).GetTransform();
@@ -85,7 +87,7 @@ void BuildMain(MainMenu& menu, eng::Transform& canvas) {
     ui::Label(screen, "Subtitle", kTopLeft, {46, -96}, {720, 34},
               "TWO TEAMS. FOUR CARS EACH. ONE OVAL.", 22, look::kAccent,
               eng::TextAnchor::MiddleLeft);
-    eng::Transform& column = Card(screen, "Buttons", {0, 0.5f}, {36, -50}, {372, 500});
+    eng::Transform& column = Card(screen, "Buttons", {0, 0.5f}, {36, -50}, {372, 568});
     struct Entry {
         const char* name;
         const char* caption;
@@ -105,6 +107,14 @@ void BuildMain(MainMenu& menu, eng::Transform& canvas) {
                Call(menu, entry.operation), y == -22);
         y -= 68;
     }
+    // The kit garage is a scene of its own, outside the menu's screens.
+    Button(column, "KitGarage", kTop, {0, y}, {324, 58}, "KIT GARAGE", [] {
+        if (Vrek::QelSceneController* loader = Vrek::QelSceneController::Current())
+            loader->LoadScene(Vrek::MenuManager::kSceneName);
+        else
+            eng::Log::Error("Main menu: there is no scene loader to open the kit garage with");
+    });
+    y -= 68;
     auto& achievements = screen.GetEntity().AddComponent<MenuGameServices>();
     Button(column, "Achievements", kTop, {0, y}, {324, 58}, "ACHIEVEMENTS",
            [services = eng::Handle<MenuGameServices>(&achievements)] {
@@ -138,17 +148,20 @@ void BuildTrackSelect(MainMenu& menu, eng::Transform& canvas) {
     menu.trackName = &ui::Label(card, "TrackName", kTop, {0, -18}, {560, 64}, "", 40, look::kText);
     Arrow(card, "Next", {1, 1}, {-24, -18}, true, Call(menu, &MainMenu::NextArrow));
     auto& times = card.GetEntity().AddComponent<eng::ToggleGroup>();
+    auto& timeOfDay = card.GetEntity().AddComponent<ToggleTimeOfDay>();
+    timeOfDay.mainMenu = &menu;
     const struct {
         const char* name;
         const char* caption;
-        void (MainMenu::*operation)(bool);
-    } kTimes[] = {{"Day", "DAY", &MainMenu::SelectTrackDay},
-                  {"Sunset", "SUNSET", &MainMenu::SelectTrackSunset},
-                  {"Night", "NIGHT", &MainMenu::SelectTrackNight}};
+        eng::Handle<eng::Toggle> ToggleTimeOfDay::*toggle;
+    } kTimes[] = {{"Day", "DAY", &ToggleTimeOfDay::dayToggle},
+                  {"Sunset", "SUNSET", &ToggleTimeOfDay::sunsetToggle},
+                  {"Night", "NIGHT", &ToggleTimeOfDay::nightToggle}};
     float x = -250;
     for (const auto& time : kTimes) {
-        eng::Toggle& toggle = Choice(card, time.name, kBottom, {x, 20}, {150, 56}, time.caption,
-                                     times, CallWith(menu, time.operation));
+        eng::Toggle& toggle =
+            Choice(card, time.name, kBottom, {x, 20}, {150, 56}, time.caption, times, [](bool) {});
+        timeOfDay.*time.toggle = &toggle;
         if (x < -200) toggle.SetIsOn(true);
         x += 160;
     }

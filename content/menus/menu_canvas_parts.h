@@ -17,7 +17,6 @@ namespace content::menu {
 
 // A handler of the menu bound to a widget; it does nothing once the menu is gone.
 Action Call(Vrek::MainMenu& menu, void (Vrek::MainMenu::*operation)());
-std::function<void(bool)> CallWith(Vrek::MainMenu& menu, void (Vrek::MainMenu::*operation)(bool));
 Action CallWith(Vrek::MainMenu& menu, void (Vrek::MainMenu::*operation)(int), int value);
 
 void BuildSettingsScreens(Vrek::MainMenu& menu, eng::Transform& canvas);

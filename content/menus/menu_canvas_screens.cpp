@@ -199,12 +199,13 @@ void BuildChampionshipScreens(MainMenu& menu, eng::Transform& canvas) {
     eng::Transform& select = Screen(canvas, "ChampionshipSelectPanel");
     menu.championshipSelectPanel = &select.GetEntity();
     Heading(select, "CHOOSE A CHAMPIONSHIP");
-    // Clear of the back button: the arrows, the name with its lock line, buy and start.
+    // Clear of the back button: the arrows, buy and start; above them the name with its lock
+    // line, which the longest names ("Palmerston North Derby Champs") need the width for.
     eng::Transform& bar = ArrowBar(menu, select, 820);
-    menu.championshipName = &ui::Label(bar, "Name", {0, 0.5f}, {100, 10}, {250, 44}, "", 26,
-                                       look::kText, eng::TextAnchor::MiddleLeft);
-    menu.championshipLockedText = &Caption(bar, "Locked", {0, 0}, {100, 8}, {250, 28}, "", 14);
-    menu.championshipLockedText->SetAlignment(eng::TextAnchor::MiddleLeft);
+    eng::Transform& title = Card(select, "Title", kBottom, {0, 132}, {820, 76});
+    menu.championshipName =
+        &ui::Label(title, "Name", kCentre, {0, 10}, {780, 40}, "", 28, look::kText);
+    menu.championshipLockedText = &Caption(title, "Locked", kCentre, {0, -22}, {780, 24}, "", 15);
     menu.selectChampionshipButton =
         EntityOf(Button(bar, "Start", {1, 0.5f}, {-100, 0}, {200, 60}, "START",
                         Call(menu, &MainMenu::StartChampionship), true));

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "content/menus/championship_entries.h"
 #include "content/race/team_assets.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -134,9 +135,8 @@ std::vector<MenuTrackEntry> ReadTracks(const json& file) {
     return tracks;
 }
 
-std::vector<eng::Handle<Vrek::TeamsChampionshipData>> ReadChampionships(const json& file,
-                                                                        const char* key,
-                                                                        std::string_view folder) {
+std::vector<eng::Handle<Vrek::TeamsChampionshipData>> ReadChampionships(
+    const json& file, const char* key, std::string_view folder, std::string_view teamsFolder) {
     std::vector<eng::Handle<Vrek::TeamsChampionshipData>> championships;
     const json& list = List(file, key);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -152,6 +152,7 @@ std::vector<eng::Handle<Vrek::TeamsChampionshipData>> ReadChampionships(const js
         data.championshipName = name;
         data.price = price;
         data.unlocked = unlocked;
+        ReadChampionshipPlay(list[i], fmt::format("{}[{}]", key, i), teamsFolder, data);
         championships.emplace_back(&data);
     }
     return championships;
@@ -175,10 +176,11 @@ std::optional<MenuData> LoadMenuData(std::string_view resource) {
     data.superstockTeams = ReadTeams(file, "superstockTeams", kSuperstockTeamsFolder);
     data.derbyTeams = ReadTeams(file, "derbyTeams", kDerbyTeamsFolder);
     data.tracks = ReadTracks(file);
-    data.superstockChampionships =
-        ReadChampionships(file, "superstockChampionships", kSuperstockChampionshipsFolder);
+    data.superstockChampionships = ReadChampionships(
+        file, "superstockChampionships", kSuperstockChampionshipsFolder, kSuperstockTeamsFolder);
     data.derbyChampionships =
-        ReadChampionships(file, "derbyChampionships", kDerbyChampionshipsFolder);
+        ReadChampionships(file, "derbyChampionships", kDerbyChampionshipsFolder, kDerbyTeamsFolder);
+    CheckChampionships(data);
     return data;
 }
 

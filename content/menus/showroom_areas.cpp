@@ -14,8 +14,12 @@
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
 #include "engine/math/quat.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "game/championships/coin_flip.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/widgets/model_button_press.h"
+#include "game/menus/widgets/touch_rotate.h"
 
 namespace content::showroom {
 
@@ -70,6 +74,54 @@ Vec3 CabinetSlot(bool derby, int index) {
     const float row = static_cast<float>(index / 5);
     const float x = derby ? 0.8f + 1.6f * column : -7.2f + 1.6f * column;
     return kCabinet + Vec3{x, 1.0f + 1.5f * row, 2.3f};
+}
+
+// Beside the speakers: the music and effects switches with their lamps, and the music volume
+// dial, all pressed with the pointer.
+void BuildAudioControls(eng::Transform& area, Vec3 speakers) {
+    const Vec3 board = speakers + Vec3{1.9f, 1.55f, -0.2f};
+    PrimitivePart(area, "SwitchBoard", PrimitiveType::Box, board - kWorkshop, {1.5f, 0.9f, 0.1f},
+                  SharedMaterial("SwitchBoard", kDark, 0.4f));
+    auto& buttons = area.GetEntity().AddComponent<ModelButtonPress>();
+    buttons.lightOnMaterial = SharedGlowMaterial("SwitchLampOn", {0.25f, 0.95f, 0.35f, 1});
+    buttons.lightOffMaterial = SharedMaterial("SwitchLampOff", {0.30f, 0.06f, 0.05f, 1}, 0.5f);
+    const struct {
+        std::string_view name;
+        const char* caption;
+        float x;
+        eng::Handle<eng::Entity> ModelButtonPress::*button;
+        eng::Handle<eng::Entity> ModelButtonPress::*lamp;
+    } kSwitches[] = {
+        {ModelButtonPress::kMusicSwitch, "MUSIC", -0.4f, &ModelButtonPress::buttonMusic,
+         &ModelButtonPress::musicLight},
+        {ModelButtonPress::kSfxSwitch, "SFX", 0.4f, &ModelButtonPress::buttonSFX,
+         &ModelButtonPress::sfxLight},
+    };
+    for (const auto& entry : kSwitches) {
+        eng::Entity& button = eng::Entity::Create(std::string(entry.name), area);
+        button.GetTransform().SetPosition(board + Vec3{entry.x, -0.1f, -0.1f});
+        button.AddComponent<eng::BoxCollider>().SetSize({0.34f, 0.34f, 0.16f});
+        PrimitivePart(button.GetTransform(), "Cap", PrimitiveType::Box, {}, {0.34f, 0.34f, 0.16f},
+                      SharedMaterial("SwitchCap", kMetal, 0.7f));
+        buttons.*entry.button = &button;
+        eng::Entity& lamp =
+            PrimitivePart(area, std::string(entry.caption) + "Lamp", PrimitiveType::Sphere,
+                          board - kWorkshop + Vec3{entry.x, 0.28f, -0.08f}, {0.12f, 0.12f, 0.12f},
+                          buttons.lightOffMaterial);
+        buttons.*entry.lamp = &lamp;
+        Sign(area, std::string(entry.caption) + "Label", board + Vec3{entry.x, -0.38f, -0.06f},
+             entry.caption, 0.11f, kLabel);
+    }
+
+    eng::Entity& dial = eng::Entity::Create("VolumeDial", area);
+    dial.GetTransform().SetPosition(speakers + Vec3{1.9f, 0.55f, -0.25f});
+    dial.AddComponent<eng::SphereCollider>().SetRadius(0.36f);
+    PrimitivePart(dial.GetTransform(), "Face", PrimitiveType::Cylinder, {}, {0.7f, 0.06f, 0.7f},
+                  SharedMaterial("DialFace", kMetal, 0.8f), {90, 0, 0});
+    PrimitivePart(dial.GetTransform(), "Pointer", PrimitiveType::Box, {0, 0.2f, -0.07f},
+                  {0.06f, 0.26f, 0.03f}, SharedGlowMaterial("DialPointer", kGold));
+    dial.AddComponent<TouchRotate>().SetRoll(TouchRotate::RollFor(1));
+    Sign(area, "VolumeLabel", speakers + Vec3{1.9f, 0.05f, -0.3f}, "MUSIC VOLUME", 0.11f, kLabel);
 }
 
 }  // namespace
@@ -148,6 +200,7 @@ void BuildWorkshop(MainMenu& menu, const MenuData& data, eng::Transform& hall) {
         PrimitivePart(area, "Cone", PrimitiveType::Cylinder, box - kWorkshop + Vec3{0, 0, -0.46f},
                       {0.9f, 0.02f, 0.9f}, SharedMaterial("SpeakerCone", kMetal, 0.6f), {90, 0, 0});
     }
+    BuildAudioControls(area, speakers);
     const Vec3 screen = kWorkshop + Vec3{6, 1.9f, 3};
     PrimitivePart(area, "ScreenPost", PrimitiveType::Box, screen - kWorkshop - Vec3{0, 1, 0.1f},
                   {0.2f, 1.9f, 0.2f}, SharedMaterial("Post", kDark, 0.3f));
@@ -179,7 +232,7 @@ void BuildWorkshop(MainMenu& menu, const MenuData& data, eng::Transform& hall) {
     std::tie(menu.rearViewOptionsCameraPosition, menu.rearViewOptionsCameraTarget) =
         camera("RearViewCamera", kWorkshop + Vec3{0, 1.2f, 1.6f}, {0.8f, 1.6f, 6.5f});
     std::tie(menu.audioOptionsCameraPosition, menu.audioOptionsCameraTarget) =
-        camera("AudioCamera", speakers + Vec3{0, 1.4f, 0}, {1.2f, 0.6f, -5.5f});
+        camera("AudioCamera", speakers + Vec3{1.0f, 1.3f, 0}, {0.8f, 0.6f, -6.2f});
     std::tie(menu.qualityOptionsCameraPosition, menu.qualityOptionsCameraTarget) =
         camera("QualityCamera", screen, {-1.4f, 0.4f, -6.5f});
     std::tie(menu.resolutionOptionsCameraPosition, menu.resolutionOptionsCameraTarget) =

@@ -58,16 +58,25 @@ double GameSeconds() {
     return eng::Time::GameTime();
 }
 
-// The team carried into the race, as the menus create it, with the points table of a teams
-// championship round to score the places.
-void HandOff(const Vrek::TeamsDrivers& home, const Vrek::TeamsDrivers& away) {
+// The teams carried into the race, as the championship hands them over, and the championship
+// itself, whose points table scores the places: the class's teams racing three rounds on the
+// track.
+void HandOff(const std::vector<eng::Handle<Vrek::TeamsDrivers>>& teams, const std::string& track) {
+    const Vrek::TeamsDrivers& home = *teams[0];
     eng::PlayerPrefs::SetString(Vrek::Keys::kPlayerVehicle, TeamCarName(home.Name(), kPlayerRacer));
     eng::PlayerPrefs::SetInt(Vrek::Keys::kPlayerPole, 1);
-    Vrek::CreateQuickRace(home, away);
-    auto& points = eng::Assets::CreateData<Vrek::TeamsChampionshipData>("Championships/Headless");
-    points.championshipPoints = kPoints;
+    Vrek::CreateQuickRace(home, *teams[1]);
+    auto& championship =
+        eng::Assets::CreateData<Vrek::TeamsChampionshipData>("Championships/Headless");
+    championship.championshipName = "Headless";
+    championship.teamschampionshipTeams = teams;
+    const auto round =
+        eng::Assets::Load<Vrek::QelTrackData>(fmt::format("{}/{}", kTrackDataFolder, track));
+    championship.teamschampionshipRounds.assign(3, {round});
+    championship.championshipPoints = kPoints;
+    championship.teamschampionshipRewards.resize(2);
     eng::Entity& carrier = eng::Entity::Create(Vrek::TeamsChampionshipManager::kCarrierName);
-    carrier.AddComponent<Vrek::TeamsChampionshipManager>().teamschampionshipData = &points;
+    carrier.AddComponent<Vrek::TeamsChampionshipManager>().teamschampionshipData = &championship;
 }
 
 // The player's seat goes to the AI as well: the race spawns the AI version of the player's car,
@@ -245,7 +254,6 @@ const std::vector<int>& HeadlessRacePoints() {
 
 HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options) {
     HeadlessRaceResult result;
-    eng::Random::InitState(options.seed);
     const std::vector<std::string> scenes = RegisterRaceContent();
     if (std::find(scenes.begin(), scenes.end(), options.track) == scenes.end()) {
         result.error = fmt::format("'{}' is not a track; the tracks are: {}", options.track,
@@ -253,12 +261,16 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options) {
         return result;
     }
     const auto teams = eng::Assets::LoadAll<Vrek::TeamsDrivers>(kSuperstockTeamsFolder);
-    if (teams.size() < 2 || options.laps < 1) {
-        result.error = teams.size() < 2 ? "The race needs two superstock teams" : "Laps start at 1";
+    if (teams.size() != Vrek::TeamsChampionshipData::kTeams || options.laps < 1) {
+        result.error = options.laps < 1 ? "Laps start at 1"
+                                        : fmt::format("The race needs the {} superstock teams",
+                                                      Vrek::TeamsChampionshipData::kTeams);
         return result;
     }
-    HandOff(*teams[0], *teams[1]);
+    HandOff(teams, options.track);
     Step();
+    // The race runs from its seed, whatever the championship's draw took.
+    eng::Random::InitState(options.seed);
     const int subscription = DriveThePlayersSeatByAi(options.laps);
     eng::SceneManager::LoadScene(options.track);
     Step();

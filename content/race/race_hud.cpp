@@ -165,9 +165,12 @@ void BuildCentre(eng::Transform& panel, Vrek::RaceUI& ui) {
     ui.racingUI.wrongwayImage = &arrow;
 }
 
-void BuildMirror(eng::Transform& panel) {
+void BuildMirror(eng::Transform& panel, Vrek::RaceUI& ui) {
     eng::Entity& frame = Place(panel, "RearViewMirror", {0.5f, 1}, {0, -14}, {380, 120});
     Box(frame, {0.02f, 0.02f, 0.02f, 1});
+    // Shown by the player's mirror camera while it draws.
+    frame.SetActive(false);
+    ui.rearViewMirror = &frame;
     eng::Entity& glass = Stretched(frame.GetTransform(), "Glass");
     glass.GetComponent<eng::RectTransform>()->SetSizeDelta({-8, -8});
     // The mirror camera draws upside down; turned half round, the picture stands upright and
@@ -187,7 +190,7 @@ void BuildRacePanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
     BuildFlags(t, ui);
     BuildStandings(t, ui);
     BuildSpeedometer(t, ui);
-    BuildMirror(t);
+    BuildMirror(t, ui);
     BuildCentre(t, ui);
     eng::Entity& pause = Place(t, "Pause", {0, 0}, {20, 20}, {120, 56});
     Box(pause, kPanel).SetRaycastTarget(true);

@@ -18,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "game/race/start_light_control.h"
 #include "game/vehicles/camera/camera_manager.h"
+#include "game/vehicles/camera/camera_shake.h"
 #include "game/vehicles/camera/cinematic_camera.h"
 #include "game/vehicles/camera/player_camera.h"
 
@@ -117,6 +118,8 @@ void BuildRaceCameras(const eng::Transform& grid, const OvalPath& path, const Ov
     view.distance = 7;
     view.height = 2.6f;
     view.lookAtHeight = 1.2f;
+    // After the view, so it shakes the placed camera.
+    chase.AddComponent<Vrek::CameraShake>();
 
     eng::Entity& positions = eng::Entity::Create("CinematicPositions");
     const float out =

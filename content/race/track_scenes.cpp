@@ -23,6 +23,7 @@
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
+#include "game/championships/qel_track_data.h"
 #include "game/race/data_loader.h"
 #include "game/race/race_manager.h"
 #include "game/race/rank_manager.h"
@@ -106,6 +107,29 @@ eng::Transform& BuildInfield(const OvalPath& path, const OvalTrackData& track,
         AddPoint(container, i, sample.point - sample.outward * inset, sample.tangent);
     }
     return container;
+}
+
+// What the championships and menus name a track scene by.
+void RegisterTrackData(const std::string& scene, const OvalTrackData& track, TimeOfDay time) {
+    auto& data =
+        eng::Assets::CreateData<Vrek::QelTrackData>(fmt::format("{}/{}", kTrackDataFolder, scene));
+    data.scene = scene;
+    data.uniqueID = scene;
+    data.trackLength = track.LapLength();
+    switch (time) {
+        case TimeOfDay::Day:
+            data.trackName = track.name;
+            data.trackDescription = fmt::format("{} in daylight", track.name);
+            break;
+        case TimeOfDay::Sunset:
+            data.trackName = fmt::format("{} Sunset", track.name);
+            data.trackDescription = fmt::format("{} at sunset", track.name);
+            break;
+        case TimeOfDay::Night:
+            data.trackName = fmt::format("{} Night", track.name);
+            data.trackDescription = fmt::format("{} at night, under floodlights", track.name);
+            break;
+    }
 }
 
 eng::Handle<eng::Entity> PlayerCarOf(const eng::Handle<Vrek::TeamsDrivers>& team) {
@@ -205,6 +229,7 @@ std::vector<std::string> RegisterTrackScenes(const std::vector<std::string>& tra
         }
         for (const TimeOfDay time : {TimeOfDay::Day, TimeOfDay::Sunset, TimeOfDay::Night}) {
             names.push_back(TrackSceneName(track->name, time));
+            RegisterTrackData(names.back(), *track, time);
             eng::SceneManager::Register(
                 names.back(), -1,
                 [data = *track, time, teams](eng::Scene&) { BuildTrackScene(data, time, teams); });

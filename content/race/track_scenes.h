@@ -21,6 +21,9 @@ struct RaceLayout {
     float infieldInset = 6;  // behind the inner wall
 };
 
+// Where each track scene's `QelTrackData` is registered, under the scene's name.
+inline constexpr std::string_view kTrackDataFolder = "Tracks";
+
 // The scene of a track at a time of day: the track's name, plus "Sunset" or "Night".
 std::string TrackSceneName(std::string_view track, TimeOfDay time);
 
@@ -32,7 +35,7 @@ std::string TrackSceneName(std::string_view track, TimeOfDay time);
 void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const RegisteredTeams& teams,
                      const RaceLayout& layout = {});
 
-// Registers the three scenes of each track file; returns their names.
+// Registers the three scenes of each track file, each with its track data; returns their names.
 std::vector<std::string> RegisterTrackScenes(const std::vector<std::string>& trackResources,
                                              const RegisteredTeams& teams);
 

@@ -1,5 +1,6 @@
 #include "content/scenes/game_scenes.h"
 
+#include "content/menus/kit/kit_menu_scene.h"
 #include "content/menus/main_menu_scene.h"
 #include "content/race/track_scenes.h"
 #include "content/scenes/damage_showcase.h"
@@ -17,6 +18,8 @@ void RegisterGameScenes() {
     RegisterRaceContent();
     // The menu lists the teams and tracks, so it comes after them.
     RegisterMainMenuScene();
+    // The kit garage's tracks and events name race scenes.
+    RegisterKitMenuScene();
     RegisterShowcaseScene();
     RegisterDamageShowcaseScene();
     ConnectShell();

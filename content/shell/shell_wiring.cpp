@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "game/championships/quick_race_manager.h"
+#include "game/menus/main_menu.h"
 #include "game/shell/shell_hooks.h"
 
 namespace content {
@@ -12,6 +13,12 @@ void ConnectShell() {
             eng::Destroy(context->GetEntity());
         // Empty from now on, though the race runs on for the rest of the frame.
         Vrek::QuickRaceManager::instance.Reset();
+    });
+    Vrek::ShellHooks::SetReloadAfterRestore([] {
+        Vrek::MainMenu* menu = Vrek::MainMenu::instance.Get();
+        if (menu == nullptr) return false;
+        menu->ReloadAfterRestore();
+        return true;
     });
 }
 

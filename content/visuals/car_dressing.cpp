@@ -27,6 +27,7 @@ using eng::Vec3;
 constexpr eng::Color kGlass{0.10f, 0.12f, 0.16f, 1};
 constexpr eng::Color kTyre{0.07f, 0.07f, 0.08f, 1};
 constexpr float kShellShare = 0.55f;  // of the body's height; the cabin takes the rest
+constexpr float kRimShare = 0.62f;    // of the tyre's diameter
 constexpr double kGoldenRatio = 0.6180339887498949;
 
 eng::Entity& AddPart(eng::Transform& parent, const char* name, eng::Handle<eng::Mesh> mesh,
@@ -85,17 +86,25 @@ eng::Handle<eng::Material> PaintMaterial(eng::Color paint) {
     return SharedMaterial(fmt::format("Paint{:02x}{:02x}{:02x}", c.r, c.g, c.b), paint, 0.7f);
 }
 
-void DressBody(eng::Transform& body, const eng::BoxCollider& box, eng::Color paint) {
+void DressBody(eng::Transform& body, const eng::BoxCollider& box,
+               const eng::Handle<eng::Material>& paint) {
     const Vec3 size = box.Size();
     const float floor = box.Centre().y - size.y / 2;
     const float lower = size.y * kShellShare;
     const float upper = size.y - lower;
     // Full-size meshes (no scale), fine enough for a dent to show.
     AddPart(body, "Shell", DentableBox({size.x, lower, size.z}),
-            {box.Centre().x, floor + lower / 2, box.Centre().z}, Vec3::One(), PaintMaterial(paint));
+            {box.Centre().x, floor + lower / 2, box.Centre().z}, Vec3::One(), paint);
     AddPart(body, "Cabin", DentableBox({size.x * 0.86f, upper, size.z * 0.48f}),
             {box.Centre().x, floor + lower + upper / 2, box.Centre().z - 0.1f * size.z},
             Vec3::One(), SharedMaterial("Glass", kGlass, 0.9f));
+}
+
+// A disc a little wider than the tyre, so it shows on both sides of the wheel.
+void AddRim(eng::Transform& parent, float radius, const eng::Handle<eng::Material>& material) {
+    const float d = radius * 2 * kRimShare;
+    AddPart(parent, "Rim", eng::Primitives::Get(eng::PrimitiveType::Cylinder), {},
+            {d, kTyreWidth / 2 + 0.01f, d}, material, {0, 0, 90});
 }
 
 }  // namespace
@@ -111,13 +120,20 @@ eng::Color StablePaint(std::string_view key) {
 }
 
 void DressCar(eng::Entity& car, eng::Color paint) {
+    DressCar(car, CarLook{PaintMaterial(paint), {}});
+}
+
+void DressCar(eng::Entity& car, const CarLook& look) {
     if (eng::Transform* body = car.GetTransform().Find("Body")) {
         if (const auto* box = body->GetEntity().GetComponent<eng::BoxCollider>())
-            DressBody(*body, *box, paint);
+            DressBody(*body, *box, look.body);
     }
     for (const Dravo::VehicleWheel* wheel :
          car.GetComponentsInChildren<Dravo::VehicleWheel>(true)) {
-        if (eng::Transform* visual = wheel->visual.Get()) AddTyre(*visual, wheel->radius);
+        eng::Transform* visual = wheel->visual.Get();
+        if (visual == nullptr) continue;
+        AddTyre(*visual, wheel->radius);
+        if (look.rims) AddRim(*visual, wheel->radius, look.rims);
     }
 }
 

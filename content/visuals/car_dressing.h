@@ -5,6 +5,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/color.h"
 #include "engine/math/vec3.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
 namespace eng {
@@ -19,10 +20,18 @@ namespace content {
 // colour wheel.
 eng::Color StablePaint(std::string_view key);
 
+// What a car wears: the shell's material, and when set the material of a rim on each tyre.
+struct CarLook {
+    eng::Handle<eng::Material> body;
+    eng::Handle<eng::Material> rims;
+};
+
 // Gives a car (template or instance) a painted "Shell" with a glass "Cabin" over its "Body" box
-// collider and a tyre on each wheel's visual, sized from the wheel; all on the car's layer. The
-// shell and the cabin are meshes fine enough to dent.
+// collider and a tyre on each wheel's visual, sized from the wheel; all on the car's layer. A
+// paint is a material that every car of that colour shares. The shell and the cabin are meshes
+// fine enough to dent.
 void DressCar(eng::Entity& car, eng::Color paint);
+void DressCar(eng::Entity& car, const CarLook& look);
 
 // A vertex about every this many metres over the faces of a dentable box.
 inline constexpr float kDentSpacing = 0.2f;

@@ -85,6 +85,20 @@ std::vector<std::string> Assets::PathsUnder(std::string_view folder) {
     return out;
 }
 
+std::string Assets::PathOf(const Asset& asset) {
+    for (const auto& [key, stored] : Reg().data) {
+        if (stored.get() == &asset) return key;
+    }
+    return {};
+}
+
+std::string Assets::TemplatePathOf(const Entity& templ) {
+    for (const auto& [key, handle] : Reg().templates) {
+        if (handle.Get() == &templ) return key;
+    }
+    return {};
+}
+
 void Assets::SetDataRoot(std::filesystem::path root) {
     Reg().dataRoot = std::move(root);
 }

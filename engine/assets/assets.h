@@ -50,6 +50,10 @@ public:
     static bool HasData(std::string_view path);
     // Paths stored under a folder ("PlayerVehicles"), templates and data, in creation order.
     static std::vector<std::string> PathsUnder(std::string_view folder);
+    // The path a data asset or a template is stored under, so that a reference to it can be
+    // written down and loaded again; empty when it is not in the registry.
+    static std::string PathOf(const Asset& asset);
+    static std::string TemplatePathOf(const Entity& templ);
 
     // The folder data files are read from: the project's assets folder unless set.
     static void SetDataRoot(std::filesystem::path root);

@@ -16,8 +16,11 @@ StoreFile& SaveDataStore() {
 #define OVT_SAVE_DATA_INSTANTIATE(T)                                                       \
     template bool SaveData::Save<T>(std::string_view, const T&);                           \
     template T SaveData::Load<T>(std::string_view, const T&);                              \
+    template std::optional<T> SaveData::TryLoad<T>(std::string_view);                      \
     template bool SaveData::Save<std::vector<T>>(std::string_view, const std::vector<T>&); \
-    template std::vector<T> SaveData::Load<std::vector<T>>(std::string_view, const std::vector<T>&);
+    template std::vector<T> SaveData::Load<std::vector<T>>(std::string_view,               \
+                                                           const std::vector<T>&);         \
+    template std::optional<std::vector<T>> SaveData::TryLoad<std::vector<T>>(std::string_view);
 OVT_SAVE_DATA_BUILTIN_TYPES(OVT_SAVE_DATA_INSTANTIATE)
 #undef OVT_SAVE_DATA_INSTANTIATE
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     static bool Save(std::string_view key, const T& value);
     template <class T>
     static T Load(std::string_view key, const T& def = T{});
+    // The value under `key`; nullopt when it is missing, or (with a warning) when it is saved as
+    // another type or does not fit T. For callers that must tell a saved value from none.
+    template <class T>
+    static std::optional<T> TryLoad(std::string_view key);
 
     static bool Exists(std::string_view key);
     static bool DeleteKey(std::string_view key);
@@ -49,9 +54,12 @@ public:
 #define OVT_SAVE_DATA_EXTERN(T)                                                                   \
     extern template bool SaveData::Save<T>(std::string_view, const T&);                           \
     extern template T SaveData::Load<T>(std::string_view, const T&);                              \
+    extern template std::optional<T> SaveData::TryLoad<T>(std::string_view);                      \
     extern template bool SaveData::Save<std::vector<T>>(std::string_view, const std::vector<T>&); \
     extern template std::vector<T> SaveData::Load<std::vector<T>>(std::string_view,               \
-                                                                  const std::vector<T>&);
+                                                                  const std::vector<T>&);         \
+    extern template std::optional<std::vector<T>> SaveData::TryLoad<std::vector<T>>(              \
+        std::string_view);
 OVT_SAVE_DATA_BUILTIN_TYPES(OVT_SAVE_DATA_EXTERN)
 #undef OVT_SAVE_DATA_EXTERN
 

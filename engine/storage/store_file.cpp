@@ -96,10 +96,12 @@ bool StoreFile::Has(std::string_view key) {
     return Values().contains(key);
 }
 
+json StoreFile::Entry(std::string_view tag, json value) {
+    return json{{"type", tag}, {"value", std::move(value)}};
+}
+
 bool StoreFile::Put(std::string_view key, std::string_view tag, json value) {
-    return Change([&](json& values) {
-        values[std::string(key)] = json{{"type", tag}, {"value", std::move(value)}};
-    });
+    return Change([&](json& values) { values[std::string(key)] = Entry(tag, std::move(value)); });
 }
 
 bool StoreFile::Erase(std::string_view key) {
@@ -273,6 +275,17 @@ bool StoreFile::Change(F&& change) {
         failure_logged_ = false;
     }
     return true;
+}
+
+bool StoreFile::ApplyBatch(const std::vector<StagedChange>& changes) {
+    return Change([&](json& values) {
+        for (const StagedChange& change : changes) {
+            if (change.entry)
+                values[change.key] = *change.entry;
+            else
+                values.erase(change.key);
+        }
+    });
 }
 
 bool StoreFile::Persist() {

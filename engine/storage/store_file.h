@@ -4,12 +4,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/value_codec.h"
 
 namespace eng::detail {
+
+// One change of a batch: the typed entry to store under `key`, or none to delete the key.
+struct StagedChange {
+    std::string key;
+    std::optional<nlohmann::json> entry;
+};
 
 // One store's file in the data folder and its in-memory copy: typed entries by key, loaded on
 // first use, written through durably on every change, recovered from the backup when damaged.
@@ -39,6 +46,12 @@ public:
     bool Put(std::string_view key, std::string_view tag, nlohmann::json value);
     bool Erase(std::string_view key);
     bool Clear();
+    // Every change of a batch, in order, in one write: all of them are on disk or none is. A
+    // change the file cannot take refuses the whole batch; a failed write keeps the whole batch
+    // in memory for the next write that succeeds, as for a single change.
+    bool ApplyBatch(const std::vector<StagedChange>& changes);
+    // The typed entry that Put would store.
+    static nlohmann::json Entry(std::string_view tag, nlohmann::json value);
     // Writes the file again when an earlier write failed.
     bool Flush();
 
@@ -79,30 +92,39 @@ private:
     bool failure_logged_ = false;
 };
 
-// The value under `key` as a T; `def` (with a warning) when it is missing, stored as another
-// type, or does not fit a T.
+// The value under `key` as a T; nullopt when it is missing, or (with a warning) when it is
+// stored as another type or does not fit a T.
 template <class T>
-T LoadAs(StoreFile& store, std::string_view key, T def) {
+std::optional<T> TryLoadAs(StoreFile& store, std::string_view key) {
     const std::string tag = TagOf<T>();
     const nlohmann::json* value = store.Find(key, tag);
-    if (value == nullptr) return def;
+    if (value == nullptr) return std::nullopt;
     std::optional<T> decoded = Decode<T>(*value);
-    if (!decoded) {
-        store.WarnUnfit(key, tag, *value);
-        return def;
-    }
-    return std::move(*decoded);
+    if (!decoded) store.WarnUnfit(key, tag, *value);
+    return decoded;
+}
+
+template <class T>
+T LoadAs(StoreFile& store, std::string_view key, T def) {
+    std::optional<T> value = TryLoadAs<T>(store, key);
+    return value ? std::move(*value) : std::move(def);
+}
+
+// `value` as the store keeps it in `out`; else why it cannot be saved (what could not be loaded
+// again is not saved).
+template <class T>
+std::string EncodeForStore(const T& value, nlohmann::json& out) {
+    out = Encode(value);
+    if constexpr (HoldsRecord<T>()) return RecordNumbersProblem(out);
+    return {};
 }
 
 template <class T>
 bool StoreAs(StoreFile& store, std::string_view key, const T& value) {
-    nlohmann::json encoded = Encode(value);
-    if constexpr (HoldsRecord<T>()) {
-        // What could not be loaded again is not saved.
-        if (const std::string problem = RecordNumbersProblem(encoded); !problem.empty()) {
-            store.RefuseRecord(key, problem);
-            return false;
-        }
+    nlohmann::json encoded;
+    if (const std::string problem = EncodeForStore(value, encoded); !problem.empty()) {
+        store.RefuseRecord(key, problem);
+        return false;
     }
     return store.Put(key, TagOf<T>(), std::move(encoded));
 }

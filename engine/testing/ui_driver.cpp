@@ -15,15 +15,20 @@
 namespace eng::testing {
 namespace {
 
-Entity* Resolve(std::string_view path) {
+Entity* Find(std::string_view path) {
     const size_t slash = path.find('/');
     Entity* root = Entity::Find(path.substr(0, slash));
     if (root != nullptr && slash != std::string_view::npos) {
         Transform* child = root->GetTransform().Find(path.substr(slash + 1));
         root = child != nullptr ? &child->GetEntity() : nullptr;
     }
-    if (root == nullptr) Log::Error(fmt::format("UI driver: no active entity at '{}'", path));
     return root;
+}
+
+Entity* Resolve(std::string_view path) {
+    Entity* entity = Find(path);
+    if (entity == nullptr) Log::Error(fmt::format("UI driver: no active entity at '{}'", path));
+    return entity;
 }
 
 template <class T>
@@ -45,6 +50,11 @@ Vec2 Middle(const Entity& entity) {
 }
 
 }  // namespace
+
+bool IsShown(std::string_view path) {
+    const Entity* entity = Find(path);
+    return entity != nullptr && entity->ActiveInHierarchy();
+}
 
 bool Click(std::string_view path) {
     const Entity* entity = Resolve(path);

@@ -13,6 +13,9 @@ namespace eng::testing {
 // the pointer events were sent (whether the widget took them is up to the routing: a covered or
 // disabled widget gets nothing).
 
+// Whether the path names an entity that is active in the hierarchy (nothing is logged).
+bool IsShown(std::string_view path);
+
 // A press and release at the middle of the entity's screen rectangle.
 bool Click(std::string_view path);
 // A press at the entity's middle, a move to `to` (screen pixels) and a release there.

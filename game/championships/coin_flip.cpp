@@ -11,10 +11,26 @@ using widgets::Show;
 
 void CoinFlip::Start() {
     originalRot = GetTransform().Rotation();
+    restPosition_ = GetTransform().Position();
     landHeight = kLandHeight;
-    Show(HeadsButton, true);
-    Show(TailsButton, true);
-    Show(StartRaceButton, false);
+    ShowCalls(true);
+}
+
+void CoinFlip::Rearm() {
+    if (!flip && !hasFlipped) return;
+    flip = false;
+    hasFlipped = false;
+    // A new toss rises again, from where the first one started.
+    goingUp = true;
+    GetTransform().SetPositionAndRotation(restPosition_, originalRot);
+    if (HeadsOrTailsText) HeadsOrTailsText->SetText("");
+    ShowCalls(true);
+}
+
+void CoinFlip::ShowCalls(bool shown) {
+    Show(HeadsButton, shown);
+    Show(TailsButton, shown);
+    Show(StartRaceButton, !shown);
 }
 
 void CoinFlip::Update() {

@@ -6,6 +6,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/handle.h"
 #include "engine/math/quat.h"
+#include "engine/math/vec3.h"
 #include "engine/ui/text.h"
 
 namespace Vrek {
@@ -35,6 +36,9 @@ public:
     void Start() override;
     void Update() override;
 
+    // Back to rest with the calls offered and no result, for a toss once its screen opens again.
+    void Rearm();
+
     // What the coin says for an outcome and the player's call.
     static std::string_view ResultText(bool heads, bool playerCalledHeads);
     // The coin's rest rotation for an outcome: the start rotation, or turned over about its own
@@ -44,6 +48,9 @@ public:
 private:
     void Toss();
     void ShowResult();
+    void ShowCalls(bool shown);
+
+    eng::Vec3 restPosition_{};
 };
 
 }  // namespace Vrek

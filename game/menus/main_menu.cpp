@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
+#include "game/championships/championship_keys.h"
 #include "game/common/pref_keys.h"
 #include "game/common/race_keys.h"
 #include "game/menus/menu_keys.h"
@@ -159,7 +160,7 @@ void MainMenu::ChooseQuickRaceClass() {
 }
 
 void MainMenu::ChooseChampClass() {
-    const bool saved = eng::SaveData::Load<bool>(MenuKeys::kChampionshipInProgress, false);
+    const bool saved = eng::SaveData::Load<bool>(ChampionshipKeys::kInProgress, false);
     GoTo(saved ? State::ChampionshipInProgress : State::ChooseChampsClass);
 }
 
@@ -209,6 +210,12 @@ void MainMenu::Back() {
     const State from = state;
     state = BackFrom(from);
     if (from == State::VehicleSelect) CycleTeams();
+    // The team screen's line-up leaves the stands of both teams filled; the main screen shows
+    // the chosen team on its turntables again.
+    if (state == State::Main) {
+        CycleVehicles();
+        LoadTeamsVehicles();
+    }
     UpdateUI();
     ButtonSFX();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
+#include "game/championships/championship_keys.h"
 #include "game/common/race_keys.h"
 #include "game/common/widget_helpers.h"
 #include "game/menus/main_menu.h"
@@ -33,7 +34,7 @@ void MainMenu::ChooseDerbyChamps() {
 }
 
 void MainMenu::Championship() {
-    if (eng::SaveData::Load<bool>(MenuKeys::kChampionshipInProgress, false)) {
+    if (eng::SaveData::Load<bool>(ChampionshipKeys::kInProgress, false)) {
         state = State::ChampionshipInProgress;
     } else {
         state = State::ChampionshipTeamSelect;
@@ -49,7 +50,7 @@ void MainMenu::SelectChampionshipTeam() {
     state = State::ChampionshipVehicleSelect;
     CycleVehicles();
     LoadTeamsVehicles();
-    eng::SaveData::Save<std::string>(MenuKeys::kChampionshipTeam, team->teamData->Name());
+    eng::SaveData::Save<std::string>(ChampionshipKeys::kTeam, team->teamData->Name());
     ButtonSFX();
 }
 
@@ -59,7 +60,7 @@ void MainMenu::ChooseChampionshipVehicle() {
     state = choseDerbyTeams ? State::ChampionshipDerbySelect : State::ChampionshipSelect;
     UpdateUI();
     if (const TeamsVehicle* car = SelectedVehicle())
-        eng::SaveData::Save<std::string>(MenuKeys::kChampionshipVehicle, car->resourceName);
+        eng::SaveData::Save<std::string>(ChampionshipKeys::kVehicle, car->resourceName);
 }
 
 void MainMenu::StartChampionship() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/menus/main_menu.h"
+#include "game/shell/player_info.h"
 
 namespace Vrek {
 
@@ -42,9 +43,11 @@ void MainMenu::NewTracksCheckUnlocked() {}
 void MainMenu::ShowWinningRewards() {}
 
 // After a cloud restore replaced the save file: the menu's data again, without the start's
-// winnings, music, sliders, player name or change of screen.
+// winnings, music, sliders, player name or change of screen. The pending prize is read again too,
+// so the old file's prize held in memory is not written over the restored one.
 void MainMenu::ReloadAfterRestore() {
     LoadMenuData();
+    PlayerInfo::ReloadPendingRewards();
     RefreshLists();
 }
 

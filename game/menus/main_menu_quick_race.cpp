@@ -171,7 +171,11 @@ void MainMenu::AddPlayerVehicle() {
 }
 
 void MainMenu::CoinFlipScreen() {
-    if (coin) cameraTarget = &coin->GetTransform();
+    if (coin) {
+        // Back here from the car screen after a toss, the player calls again.
+        coin->Rearm();
+        cameraTarget = &coin->GetTransform();
+    }
     state = State::CoinFlip;
     CameraStep(eng::Time::DeltaTime());
     ButtonSFX();

@@ -21,11 +21,6 @@ inline constexpr int kDefaultDerbyTeamsIndex = 0;
 
 // Save file: the number of teams bought with credits (float).
 inline constexpr std::string_view kNumberTeamsUnlocked = "NumberTeamsUnlocked";
-// Save file: a teams championship is saved and can be continued (bool).
-inline constexpr std::string_view kChampionshipInProgress = "ChampionshipInProgress";
-// Save file: the team (asset name) and car (resource name) of the last championship chosen.
-inline constexpr std::string_view kChampionshipTeam = "ChampionshipTeam";
-inline constexpr std::string_view kChampionshipVehicle = "ChampionshipVehicle";
 
 // What the alternative start without a team context hands the race.
 inline constexpr std::string_view kTeamsRaceType = "Teams";

@@ -57,7 +57,9 @@ void MenuNavigator::Update() {
     Direction direction = Direction::Up;
     const bool moved = Repeats(HeldDirection(direction), direction);
     const bool pressed = PressedNow(eng::Key::Return, eng::Key::Space, kPadA, kPadStart);
-    const bool cancelled = PressedNow(eng::Key::Escape, eng::Key::Escape, kPadB, kPadB);
+    const bool cancelled = escapeCancels
+                               ? PressedNow(eng::Key::Escape, eng::Key::Escape, kPadB, kPadB)
+                               : eng::Input::GetKeyDown(eng::PadButtonKey(kPadB));
     // While the mouse or a finger is used the focus matters to nobody: no work then.
     if (navigating_ || moved || pressed || cancelled) Refresh();
 

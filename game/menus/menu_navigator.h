@@ -46,6 +46,8 @@ public:
     std::vector<eng::Handle<eng::Entity>> roots;
     eng::Handle<eng::RectTransform> highlight;  // drawn over the focused widget; optional
     std::function<void()> onCancel;
+    // False where the screens read Escape themselves: only the pad's B calls onCancel then.
+    bool escapeCancels = true;
     float sliderStep = 0.1f;  // of the slider's range per press
 
     void Update() override;

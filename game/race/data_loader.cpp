@@ -23,11 +23,25 @@ bool NamesCar(const std::string& name, const std::string& folder) {
     return eng::Assets::IsSafePathPart(name) && eng::Assets::HasTemplate(folder + name);
 }
 
+const TeamsDrivers* PlayersTeam() {
+    const QuickRaceManager* context = QuickRaceManager::Current();
+    return context != nullptr ? context->team1.Get() : nullptr;
+}
+
+// Without a two-team context any car will do.
+bool OfPlayersTeam(const std::string& name) {
+    const TeamsDrivers* team = PlayersTeam();
+    if (team == nullptr) return true;
+    for (const TeamsChampionshipRacer& racer : team->teamschampionshipRacers) {
+        if (racer.vehicle && racer.vehicle->Name() == name) return true;
+    }
+    return false;
+}
+
 // The player's version of the first car of the player's team that has one; empty without a
 // two-team context.
 std::string TeamCarOfPlayer(const std::string& folder) {
-    const QuickRaceManager* context = QuickRaceManager::Current();
-    const TeamsDrivers* team = context != nullptr ? context->team1.Get() : nullptr;
+    const TeamsDrivers* team = PlayersTeam();
     if (team == nullptr) return {};
     for (const TeamsChampionshipRacer& racer : team->teamschampionshipRacers) {
         if (racer.vehicle && NamesCar(racer.vehicle->Name(), folder)) return racer.vehicle->Name();
@@ -38,12 +52,15 @@ std::string TeamCarOfPlayer(const std::string& folder) {
 void LoadPlayerCar(RaceManager& race, const std::string& folder) {
     const std::string stored = eng::PlayerPrefs::GetString(Keys::kPlayerVehicle);
     std::string name = stored;
-    if (!NamesCar(stored, folder)) {
+    const bool known = NamesCar(stored, folder);
+    if (!known || !OfPlayersTeam(stored)) {
         // The player still drives for his own team, so the car carries its code.
         name = TeamCarOfPlayer(folder);
-        eng::Log::Error(fmt::format(
-            "Stored player vehicle '{}' names no car template under '{}'; racing {}", stored,
-            folder, name.empty() ? "the scene's player car" : "the team's car '" + name + "'"));
+        eng::Log::Error(
+            fmt::format("Stored player vehicle '{}' {}; racing {}", stored,
+                        known ? "is no car of the player's team"
+                              : fmt::format("names no car template under '{}'", folder),
+                        name.empty() ? "the scene's player car" : "the team's car '" + name + "'"));
         if (name.empty()) return;
     }
     race.playerCar = eng::Assets::LoadTemplate(folder + name);

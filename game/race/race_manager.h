@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "game/common/car_control.h"
+#include "game/common/race_rewards.h"
 #include "game/race/race_types.h"
 
 namespace Vrek {

@@ -171,12 +171,12 @@ void RaceManager::CalculateRaceRewards(int position) {
     std::string vehicle;
     if (!reward.vehicleUnlock.empty() && !eng::PlayerPrefs::HasKey(reward.vehicleUnlock)) {
         vehicle = reward.vehicleUnlock;
-        PlayerData::winningVehicle = vehicle;
+        PlayerData::UnlockVehicle(vehicle);
     }
     std::string track;
     if (!reward.trackUnlock.empty() && !eng::PlayerPrefs::HasKey(reward.trackUnlock)) {
         track = reward.trackUnlock;
-        PlayerData::winningTrack = track;
+        PlayerData::UnlockTrack(track);
     }
     if (ui != nullptr) ui->SetRewardText(currency, vehicle, track);
 }

@@ -118,7 +118,8 @@ void RaceManager::ShowTeamsChampsPointsForRace() {
                         (playersTeam ? context->team1 : context->team2).Get())
                     ShowTeamWin(*team);
             }
-            if (playersTeam) CountTeamWin();
+            // Team wins count only in a race between two teams.
+            if (playersTeam && context != nullptr) CountTeamWin();
         }
         stats->finishedRace = true;
     }

@@ -80,13 +80,18 @@ void StopCar(const eng::Transform& car) {
     }
 }
 
-// Marks the car towed; false when it was already.
+// Marks the car as being towed; false while a tow of it is under way.
 bool TakeTow(const eng::Transform& car) {
     Statistics* stats = car.GetEntity().GetComponent<Statistics>();
     if (stats == nullptr) return true;
     if (stats->towed) return false;
     stats->towed = true;
     return true;
+}
+
+// The tow is done: the car may be towed again at a later stoppage.
+void EndTow(const eng::Transform& car) {
+    if (Statistics* stats = car.GetEntity().GetComponent<Statistics>()) stats->towed = false;
 }
 
 void MakeGhostLook(eng::Material& material, const std::string& shader, float alpha) {
@@ -215,6 +220,7 @@ void RaceManager::RespawnRacer(eng::Transform& racer, const eng::Transform* node
                                float /*ignoreCollisionTime*/) {
     if (!raceStarted || !TakeTow(racer)) return;
     PlaceInfield(racer, node != nullptr ? node->Rotation() : UprightHeading(racer));
+    EndTow(racer);
     RefreshRanks();
 }
 
@@ -225,7 +231,10 @@ void RaceManager::EndRaceSpawn(eng::Transform& racer) {
 
 eng::Routine RaceManager::TowAfterKnockout(eng::Handle<eng::Transform> racer) {
     co_await eng::WaitForSeconds{kKnockoutTowDelay};
-    if (eng::Transform* car = racer.Get()) PlaceInfield(*car, UprightHeading(*car));
+    if (eng::Transform* car = racer.Get()) {
+        PlaceInfield(*car, UprightHeading(*car));
+        EndTow(*car);
+    }
 }
 
 void RaceManager::PlaceInfield(eng::Transform& racer, const eng::Quat& rotation) {

@@ -1,19 +1,8 @@
 #pragma once
 
-#include <string>
+#include "game/common/race_type.h"
 
 namespace Vrek {
-
-enum class RaceType {
-    Circuit = 0,
-    LapKnockout = 1,
-    TimeTrial = 2,
-    SpeedTrap = 3,
-    Checkpoints = 4,
-    Elimination = 5,
-    Drift = 6,
-    Runoff = 7,
-};
 
 enum class RaceState {
     StartingGrid = 0,
@@ -29,13 +18,6 @@ enum class RaceState {
 enum class TimerType { CountUp = 0, CountDown = 1 };
 enum class PlayerSpawnPosition { Randomized = 0, Selected = 1 };
 enum class AISpawnType { Randomized = 0, Order = 1 };
-
-// One entry of a reward table; entry i pays finishing position i + 1.
-struct RaceRewards {
-    int currency = 0;
-    std::string vehicleUnlock;
-    std::string trackUnlock;
-};
 
 // The tags and trigger names the race matches on.
 inline constexpr const char* kPlayerTag = "Player";

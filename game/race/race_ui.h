@@ -159,6 +159,8 @@ public:
     PanelRef replayPanel;
     ImageRef progressBar;
     PanelRef setupsPanel;
+    // The frame the rear-view mirror's picture shows in; the mirror camera shows it while it draws.
+    PanelRef rearViewMirror;
     ImageRef screenFade;
     float fadeSpeed = 0.5f;
     bool fadeOnStart = true;

@@ -204,9 +204,7 @@ void RaceUI::ChampionshipContinue() {
     // The team context goes only once the hub is really on its way.
     QelSceneController* loader = QelSceneController::Current();
     if (loader == nullptr) {
-        eng::Log::Warning(
-            "Cannont load the scene beacuse a SceneLoader was not found. Please add a "
-            "SceneController to this scene.");
+        eng::Log::Warning(QelSceneController::kNoLoaderWarning);
         return;
     }
     if (!loader->LoadScene(kHubScene)) return;

@@ -18,9 +18,14 @@ namespace {
 constexpr float kMph = 2.237f;
 constexpr float kNeedleMph = 2.23f;
 
-// Rounded to the nearest whole number, halves to the even one.
+// Beyond any car; a speed past it is shown as it, so the conversion to a whole number is defined.
+constexpr float kMostMph = 9999;
+
+// Rounded to the nearest whole number, halves to the even one. A speed the physics could not
+// give (not a number) reads as standing still.
 std::string MphText(float mph) {
-    return fmt::format("{} MPH", static_cast<long long>(std::nearbyint(mph)));
+    const float shown = std::isfinite(mph) ? std::clamp(mph, -kMostMph, kMostMph) : 0.0f;
+    return fmt::format("{} MPH", static_cast<long long>(std::nearbyint(shown)));
 }
 
 template <class T>
@@ -43,7 +48,8 @@ void RaceUI::UpdateVehicleDisplay() {
     if (car == nullptr) return;
     const auto* controller = car->GetComponent<Dravo::VehicleController>();
     if (controller == nullptr) return;
-    const float speed = controller->m_speed;
+    // The needle too stays at rest for a speed that is no number.
+    const float speed = std::isfinite(controller->m_speed) ? controller->m_speed : 0.0f;
     VehicleUI& v = vehicleUI;
     if (v.currentSpeed) v.currentSpeed->SetText(MphText(speed * kMph));
     if (v.needle) {

@@ -172,11 +172,15 @@ void Statistics::CheckStranded() {
 }
 
 void Statistics::GiveUp(RaceManager& race) {
-    if (finishedRace || race._raceState == RaceState::RedLights || race.dontUseRedLights == 1) {
+    const bool redLightsOff = race.dontUseRedLights == 1;
+    // A stranded car waits for the green light, and with red lights off it stays in the race; a
+    // player who retired leaves it at once in every state.
+    if (finishedRace || (!retired && (race._raceState == RaceState::RedLights || redLightsOff))) {
         reviveTimer = 0;
         return;
     }
-    race.RedLightsStart();
+    // Ignored while a stoppage is pending or under red, so a retirement starts no second one.
+    if (!redLightsOff) race.RedLightsStart();
     knockedOut = true;
     if (race._raceType == RaceType::LapKnockout) {
         race.KnockoutRacer(*this);

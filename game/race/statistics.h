@@ -63,7 +63,7 @@ public:
     bool infiniteLaps = false;
     float speedRecord = 0;
     bool retired = false;
-    // Towed to the infield: a car is towed once.
+    // A tow to the infield is under way; a car is towed once per stoppage.
     bool towed = false;
     bool onGrass = false;
     int interval = 10;

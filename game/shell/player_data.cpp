@@ -14,6 +14,7 @@ int PlayerData::currency = 0;
 int PlayerData::winnings = 0;
 std::string PlayerData::winningVehicle;
 std::string PlayerData::winningTrack;
+bool PlayerData::storedRewardsTaken_ = false;
 
 namespace {
 
@@ -22,17 +23,39 @@ namespace {
     return true;
 }();
 
-void UnlockAndForget(std::string& name) {
-    if (name.empty()) return;
-    PlayerData::Unlock(name);
-    name.clear();
+void StoreText(std::string_view key, const std::string& value) {
+    if (value.empty())
+        eng::PlayerPrefs::DeleteKey(key);
+    else
+        eng::PlayerPrefs::SetString(key, value);
 }
 
 }  // namespace
 
+void PlayerData::TakeStoredRewards() {
+    if (storedRewardsTaken_) return;
+    storedRewardsTaken_ = true;
+    using eng::PlayerPrefs;
+    if (PlayerPrefs::HasKey(kPendingWinningsKey))
+        winnings = AddCredits(winnings, PlayerPrefs::GetInt(kPendingWinningsKey));
+    if (winningVehicle.empty()) winningVehicle = PlayerPrefs::GetString(kPendingVehicleKey);
+    if (winningTrack.empty()) winningTrack = PlayerPrefs::GetString(kPendingTrackKey);
+}
+
+void PlayerData::SavePendingRewards() {
+    if (winnings != 0)
+        eng::PlayerPrefs::SetInt(kPendingWinningsKey, winnings);
+    else
+        eng::PlayerPrefs::DeleteKey(kPendingWinningsKey);
+    StoreText(kPendingVehicleKey, winningVehicle);
+    StoreText(kPendingTrackKey, winningTrack);
+}
+
 void PlayerData::AddCurrency(int amount) {
+    TakeStoredRewards();
     // Rewards of several races add up until they are paid in.
     winnings = AddCredits(winnings, amount);
+    SavePendingRewards();
 }
 
 void PlayerData::DeductCurrency(int amount) {
@@ -54,10 +77,27 @@ void PlayerData::Unlock(std::string_view name) {
     eng::PlayerPrefs::SetInt(name, 1);
 }
 
-void PlayerData::PayInRaceRewards() {
+void PlayerData::UnlockVehicle(std::string_view name) {
+    TakeStoredRewards();
+    winningVehicle = name;
+    SavePendingRewards();
+}
+
+void PlayerData::UnlockTrack(std::string_view name) {
+    TakeStoredRewards();
+    winningTrack = name;
+    SavePendingRewards();
+}
+
+PlayerData::PaidRewards PlayerData::PayInRaceRewards() {
+    TakeStoredRewards();
+    PaidRewards paid{winnings, winningVehicle, winningTrack};
     AddWinnings();
-    UnlockAndForget(winningVehicle);
-    UnlockAndForget(winningTrack);
+    for (std::string* name : {&winningVehicle, &winningTrack}) {
+        if (!name->empty()) Unlock(*name);
+        name->clear();
+    }
+    return paid;
 }
 
 void PlayerData::ResetState() {
@@ -66,6 +106,7 @@ void PlayerData::ResetState() {
     winnings = 0;
     winningVehicle.clear();
     winningTrack.clear();
+    storedRewardsTaken_ = false;
 }
 
 }  // namespace Vrek

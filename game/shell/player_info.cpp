@@ -39,6 +39,14 @@ struct PendingReward {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PendingReward, winnings, championship, trophyIndex,
                                                 wonTrophy, derbyRaced)
 
+void TakePending(const PendingReward& reward) {
+    PlayerInfo::winnings = reward.winnings;
+    PlayerInfo::winningChampionship = reward.championship;
+    PlayerInfo::championshipTrophyIndex = reward.trophyIndex;
+    PlayerInfo::wonTrophy = reward.wonTrophy;
+    PlayerInfo::derbyRaced = reward.derbyRaced;
+}
+
 }  // namespace
 
 void PlayerInfo::NewData() {
@@ -105,23 +113,18 @@ bool PlayerInfo::SavePendingRewards() {
 }
 
 void PlayerInfo::LoadPendingRewards() {
-    if (!eng::SaveData::Exists(kPendingRewardKey)) return;
-    const auto stored = eng::SaveData::Load<PendingReward>(kPendingRewardKey);
-    winnings = stored.winnings;
-    winningChampionship = stored.championship;
-    championshipTrophyIndex = stored.trophyIndex;
-    wonTrophy = stored.wonTrophy;
-    derbyRaced = stored.derbyRaced;
+    if (eng::SaveData::Exists(kPendingRewardKey))
+        TakePending(eng::SaveData::Load<PendingReward>(kPendingRewardKey));
+}
+
+void PlayerInfo::ReloadPendingRewards() {
+    TakePending(eng::SaveData::Load<PendingReward>(kPendingRewardKey, PendingReward{}));
 }
 
 void PlayerInfo::ResetState() {
     startingCurrency = kStartingCurrency;
     currency = 0;
-    winnings = 0;
     winningVehicle.clear();
     winningTrack.clear();
-    winningChampionship.clear();
-    championshipTrophyIndex = 0;
-    wonTrophy = false;
-    derbyRaced = false;
+    TakePending({});
 }

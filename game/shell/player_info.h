@@ -57,6 +57,9 @@ public:
     static bool SavePendingRewards();
     // Takes a prize that an earlier run left unpaid back into the pending fields.
     static void LoadPendingRewards();
+    // After a restore replaced the save file: the prize is the one the new file holds, none when
+    // it holds none (what the old file owed went with it).
+    static void ReloadPendingRewards();
 
     // Back to the state of a new run (nothing stored is touched).
     static void ResetState();

@@ -25,6 +25,11 @@ namespace Vrek {
 // copy destroys its own object.
 class QelSceneController : public eng::Component {
 public:
+    // What a scene change logs when it finds no loader, as every caller words it.
+    static constexpr std::string_view kNoLoaderWarning =
+        "Cannont load the scene beacuse a SceneLoader was not found. Please add a "
+        "SceneController to this scene.";
+
     static eng::Handle<QelSceneController> instance;
     // The live loader, or null (a loader already destroyed counts as none).
     static QelSceneController* Current();

@@ -60,12 +60,13 @@ eng::Routine SplashScreen::FadeIn(float speed) {
 }
 
 void SplashScreen::LoadMenu() const {
-    if (Vrek::QelSceneController* loader = Vrek::QelSceneController::Current()) {
-        loader->LoadScene(menuScene);
-        return;
-    }
-    // Without the loader the game would stay on the logo for good.
-    eng::Log::Error(fmt::format("There is no scene loader in the logo scene; loading '{}' directly",
+    Vrek::QelSceneController* loader = Vrek::QelSceneController::Current();
+    if (loader != nullptr && loader->LoadScene(menuScene)) return;
+    // Without the loader, or with the load refused, the game would stay on the covered logo for
+    // good.
+    eng::Log::Error(fmt::format("{}; loading '{}' directly",
+                                loader == nullptr ? "There is no scene loader in the logo scene"
+                                                  : "The scene loader refused the menu",
                                 menuScene));
     eng::SceneManager::LoadScene(menuScene);
 }

@@ -88,7 +88,13 @@ bool Zekro_CloudSaving::SaveDataToCloud() {
 }
 
 bool Zekro_CloudSaving::ReadDataFromCloud() {
-    const std::optional<eng::Bytes> backup = eng::GameServices::Current().GetCloudBytes(zekroSave);
+    const eng::GameServices& services = eng::GameServices::Current();
+    // Signed out, the cloud answers nothing: not a sign that there is no backup.
+    if (!services.IsSignedIn()) {
+        eng::Log::Warning("Restore asked for while signed out; the save file is kept");
+        return Fail(kSignInToRestore);
+    }
+    const std::optional<eng::Bytes> backup = services.GetCloudBytes(zekroSave);
     if (const std::string_view problem = ProblemWith(backup); !problem.empty()) {
         eng::Log::Warning(
             fmt::format("The backup under '{}' is {}; the save file is kept", zekroSave, problem));

@@ -24,6 +24,8 @@ public:
     static constexpr std::string_view kNotSaved =
         "The saved game could not be backed up. Check that you are signed in and try again.";
     static constexpr std::string_view kNoBackup = "There is no saved game in the cloud.";
+    static constexpr std::string_view kSignInToRestore =
+        "Sign in to restore your saved game from the cloud.";
     static constexpr std::string_view kBadBackup =
         "The saved game in the cloud could not be restored; your saved game was kept.";
     // No save file the store could read is larger; a larger entry is not written at all.

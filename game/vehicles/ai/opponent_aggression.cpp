@@ -63,8 +63,8 @@ void OpponentControl::GetClosestEnemy() {
     for (size_t i = 0; i < possibleTargets.size() && i < targetStatistics.size(); ++i) {
         eng::Transform* candidate = possibleTargets[i].Get();
         const Statistics* rival = targetStatistics[i].Get();
-        if (candidate == nullptr || rival == nullptr || rival->knockedOut || rival->finishedRace)
-            continue;
+        // Finished cars drive on and stay fair game; knocked-out ones are out of the race.
+        if (candidate == nullptr || rival == nullptr || rival->knockedOut) continue;
         const float d2 = (candidate->Position() - here).SqrMagnitude();
         if (d2 < kLeaderReachSquared && rival->teamRank == 1 && !rival->onGrass &&
             rival->lap >= 2) {
@@ -78,7 +78,20 @@ void OpponentControl::GetClosestEnemy() {
         }
         leadingCarAttack = false;
     }
-    if (chosen != nullptr) targetAttack = chosen;
+    if (chosen != nullptr) {
+        targetAttack = chosen;
+    } else if (TargetOutOfTheRace()) {
+        // Chasing a car that has left the race would steer at the infield or crawl behind it.
+        targetAttack = nullptr;
+        leadingCarAttack = false;
+    }
+}
+
+bool OpponentControl::TargetOutOfTheRace() const {
+    const eng::Transform* enemy = targetAttack.Get();
+    const Statistics* rival =
+        enemy != nullptr ? enemy->GetEntity().GetComponent<Statistics>() : nullptr;
+    return rival != nullptr && rival->knockedOut;
 }
 
 void OpponentControl::ApplyAggressionRules() {
@@ -199,8 +212,9 @@ void OpponentControl::RunOvertake(float dt) {
 
 void OpponentControl::carStalled() {
     aiState = AiState::Carstalled;
+    // A hit during a stall shares its running timer: the stall still ends 2 s after the first.
+    if (!stalledNow) stalledTimer = 0;
     stalledNow = true;
-    stalledTimer = 0;
 }
 
 void OpponentControl::EndCarStalled() {

@@ -191,6 +191,8 @@ private:
     float AttackDistance() const { return attackDistance_; }
     bool WrongWay() const;
     bool FinishedRace() const;
+    // The attacked car has been knocked out.
+    bool TargetOutOfTheRace() const;
 
     eng::Handle<eng::Rigidbody> body_;
     // The layer of cars out of the race; the content names it before any race.

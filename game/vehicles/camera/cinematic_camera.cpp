@@ -26,19 +26,25 @@ void CinematicCamera::Start() {
             if (place != CameraPositionsParent.Get()) cameraPositions.emplace_back(place);
         }
     }
+    CollectTargets();
+}
+
+void CinematicCamera::Update() {
+    // The race spawns its cars in its own start, which may come after this camera's.
+    if (possibleTargets.empty()) CollectTargets();
+    if (target) return;
+    if (eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag))
+        SetTarget(player->GetTransform());
+}
+
+void CinematicCamera::CollectTargets() {
     possibleTargets.clear();
     for (eng::Entity* car : eng::Entity::FindAllWithTag(kOpponentTag))
         possibleTargets.emplace_back(car);
     if (eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag)) {
         possibleTargets.emplace_back(player);
-        SetTarget(player->GetTransform());
+        if (!target) SetTarget(player->GetTransform());
     }
-}
-
-void CinematicCamera::Update() {
-    if (target) return;
-    if (eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag))
-        SetTarget(player->GetTransform());
 }
 
 void CinematicCamera::SetTarget(eng::Transform& car) {

@@ -40,6 +40,8 @@ public:
 
 private:
     void SetTarget(eng::Transform& car);
+    // Every AI car, then the player's; the player's becomes the target when there is none.
+    void CollectTargets();
     void StartDollyZoom();
     void MoveToClosestPosition();
 };

@@ -125,11 +125,13 @@ void PlayerCamera::MarkerView(eng::Camera* camera, float lookBackOffset) {
     SetDriverVisible(camera, false);
     const eng::Transform* marker = CurrentMarker();
     if (marker == nullptr) return;
-    currentRotationAngle = GetTransform().EulerAngles().y;
+    eng::Transform& self = GetTransform();
+    currentRotationAngle = self.EulerAngles().y;
     const float yaw = lookBack ? x + 180 : x;
-    GetTransform().SetRotation(marker->Rotation() * eng::Quat::Euler(y, yaw, 0));
-    GetTransform().SetPosition(lookBack ? marker->Position() + marker->Forward() * lookBackOffset
-                                        : marker->Position());
+    self.SetRotation(marker->Rotation() * eng::Quat::Euler(y, yaw, 0));
+    // Looking back, the camera moves along the way it now faces, clear of the car behind it.
+    self.SetPosition(lookBack ? marker->Position() + self.Forward() * lookBackOffset
+                              : marker->Position());
 }
 
 void PlayerCamera::FirstPersonView() {

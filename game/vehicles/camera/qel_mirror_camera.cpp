@@ -5,6 +5,7 @@
 #include "engine/storage/player_prefs.h"
 #include "game/common/pref_keys.h"
 #include "game/race/race_manager.h"
+#include "game/race/race_ui.h"
 
 namespace Vrek {
 
@@ -15,8 +16,11 @@ void QelMirrorCamera::Awake() {
 
 void QelMirrorCamera::Start() {
     cam = GetComponent<eng::Camera>();
+    if (!mirrorFrame) {
+        if (const RaceUI* ui = RaceUI::instance.Get()) mirrorFrame = ui->rearViewMirror;
+    }
     if (!cam) return;
-    cam->SetEnabled(false);
+    ShowMirror(false);
     cam->SetInvertCulling(true);
     cam->AddPreCullListener(&QelMirrorCamera::FlipProjection);
 }
@@ -25,14 +29,20 @@ void QelMirrorCamera::Update() {
     const RaceManager* race = RaceManager::instance.Get();
     if (race == nullptr || !cam || isReplay) return;
     if (!raceStarted && race->_raceState == RaceState::Racing) {
-        cam->SetEnabled(rearviewEnabled);
+        ShowMirror(rearviewEnabled);
         raceStarted = true;
     }
     if (race->_raceState == RaceState::Replay || race->watchingRace) {
-        cam->SetEnabled(false);
+        ShowMirror(false);
         eng::Log::Info("REPLAY");
         isReplay = true;
     }
+}
+
+// Without its picture the frame would stand over the track as an empty box.
+void QelMirrorCamera::ShowMirror(bool on) {
+    cam->SetEnabled(on);
+    if (eng::Entity* frame = mirrorFrame.Get()) frame->SetActive(on);
 }
 
 void QelMirrorCamera::FlipProjection(eng::Camera& camera) {

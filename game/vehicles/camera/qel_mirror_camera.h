@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/entity.h"
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 
@@ -8,10 +9,12 @@ namespace Vrek {
 
 // The rear-view mirror: off on the grid, on from the first racing frame when the player has it
 // switched on ("RearViewEnabled"), off for good once a replay or the watched race begins. It
-// draws a vertically flipped image with front and back faces swapped.
+// draws a vertically flipped image with front and back faces swapped. The HUD's frame around the
+// picture (the race HUD's `rearViewMirror`, unless set) is shown exactly while the camera draws.
 class QelMirrorCamera : public eng::Component {
 public:
     eng::Handle<eng::Camera> cam;
+    eng::Handle<eng::Entity> mirrorFrame;
     bool isReplay = false;
     bool raceStarted = false;
     bool rearviewEnabled = true;
@@ -22,6 +25,9 @@ public:
 
     // The flip applied before the camera draws.
     static void FlipProjection(eng::Camera& camera);
+
+private:
+    void ShowMirror(bool on);
 };
 
 }  // namespace Vrek

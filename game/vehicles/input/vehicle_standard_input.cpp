@@ -15,6 +15,7 @@
 #include "game/race/race_manager.h"
 #include "game/race/race_types.h"
 #include "game/race/race_ui.h"
+#include "game/vehicles/camera/camera_shake.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 
 namespace Dravo {
@@ -34,6 +35,8 @@ constexpr float kEngineLightPeriod = 0.5f;
 constexpr float kImpactScale = 100;
 constexpr float kDamageImpacts[] = {70, 200, 300};
 constexpr float kStallImpact = 220;
+// A hit this strong shakes the player's camera; the shake is full from the stall's strength on.
+constexpr float kShakeImpact = 20;
 constexpr float kStallFrom = 2;
 constexpr float kStallTo = 3;
 // The red-light hold: strong brakes, all on the front, a calm handling balance and sticky tyres.
@@ -54,6 +57,8 @@ bool InRedLights() {
 
 void VehicleStandardInput::OnEnable() {
     if (!target) target = GetComponent<VehicleController>();
+    if (CompareTag(Vrek::kPlayerTag) && !cameraShakeFeedback)
+        cameraShakeFeedback = eng::Entity::FindObjectOfType<Vrek::CameraShake>();
 }
 
 void VehicleStandardInput::Start() {
@@ -67,19 +72,22 @@ void VehicleStandardInput::Start() {
     origTireFriction = car->tireFriction;
 }
 
-void VehicleStandardInput::Update() {
-    const float dt = eng::Time::DeltaTime();
-    if (switchingToReverseGear) {
-        reverseGearTimer_ += dt;
-        if (reverseGearTimer_ >= kReverseGearSeconds) switchingToReverseGear = false;
+eng::Routine VehicleStandardInput::Stall(float seconds) {
+    carStalled = true;
+    stalledTimer = 0;
+    while (stalledTimer <= seconds) {
+        co_await eng::NextFrame{};
+        stalledTimer += eng::Time::DeltaTime();
     }
-    if (carStalled) {
-        stalledTimer += dt;
-        if (stalledTimer > stallSeconds_) {
-            carStalled = false;
-            stalledTimer = 0;
-        }
-    }
+    carStalled = false;
+    stalledTimer = 0;
+}
+
+eng::Routine VehicleStandardInput::ChangeToReverse() {
+    switchingToReverseGear = true;
+    reversing = true;
+    co_await eng::WaitForSeconds{kReverseGearSeconds};
+    switchingToReverseGear = false;
 }
 
 void VehicleStandardInput::ReadPedals(float& throttle, float& brake) const {
@@ -109,11 +117,7 @@ void VehicleStandardInput::ApplyReverse(const VehicleController& car, float& thr
     } else if (brake > kPedalPressed) {
         throttle = -brake;
         brake = 0;
-        if (!reversing) {
-            switchingToReverseGear = true;
-            reversing = true;
-            reverseGearTimer_ = 0;
-        }
+        if (!reversing) StartRoutine(ChangeToReverse());
     } else if (throttle > kPedalPressed) {
         // Rolling backwards, the throttle brakes the car first.
         if (speed < -kStandstill) {
@@ -194,14 +198,16 @@ void VehicleStandardInput::TakeImpact(float impulseX, float impulseY, float impu
     impactforcez = std::abs(impulseZ) / kImpactScale;
     impactforcetotal = relativeSpeed;
     const float strongest = std::max({impactforcex, impactforcey, impactforcez});
+    if (strongest >= kShakeImpact && CompareTag(Vrek::kPlayerTag)) {
+        if (Vrek::CameraShake* shake = cameraShakeFeedback.Get())
+            shake->Shake(strongest / kStallImpact);
+    }
     for (const float level : kDamageImpacts) {
         if (strongest >= level) ++engineDamage;
     }
-    if (strongest >= kStallImpact && !carStalled) {
-        carStalled = true;
-        stalledTimer = 0;
-        stallSeconds_ = eng::Random::Range(kStallFrom, kStallTo);
-    }
+    // A hit during a stall joins it rather than starting a second one.
+    if (strongest >= kStallImpact && !carStalled)
+        StartRoutine(Stall(eng::Random::Range(kStallFrom, kStallTo)));
 }
 
 void VehicleStandardInput::AdjustForReds() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/routine.h"
 #include "game/common/car_control.h"
 
 namespace eng {
@@ -12,7 +13,8 @@ class Collision;
 
 namespace Vrek {
 class RaceManager;
-}
+class CameraShake;
+}  // namespace Vrek
 
 namespace Dravo {
 
@@ -45,6 +47,8 @@ public:
     int extremeEngineDamageLevel = 15;
     bool orangeEngineLightActivated = false;
     bool redEngineLightActivated = false;
+    // The player camera's shake, played on a strong hit (the player's car only).
+    eng::Handle<Vrek::CameraShake> cameraShakeFeedback;
     float origMaxBrakeForce = 0;
     float origBrakeBalance = 0;
     float origHandlingBias = 0;
@@ -56,7 +60,6 @@ public:
 
     void OnEnable() override;
     void Start() override;
-    void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
 
@@ -77,11 +80,13 @@ private:
     void ApplyReverse(const VehicleController& car, float& throttle, float& brake);
     float DamageShare();
     void WarnOnce(bool& given, bool Vrek::RaceManager::*light, const char* text);
+    // Routines of the car, so they end by themselves also while the race has this component
+    // switched off (a knock-out, a retirement, the finish).
+    eng::Routine Stall(float seconds);
+    eng::Routine ChangeToReverse();
 
     // Saved values of the red-light hold; held while they are in force.
     bool holdingForReds_ = false;
-    float reverseGearTimer_ = 0;
-    float stallSeconds_ = 0;
 };
 
 }  // namespace Dravo

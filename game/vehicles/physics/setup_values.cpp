@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "game/common/pref_keys.h"
@@ -13,18 +16,42 @@ namespace {
 
 using Prefs = eng::PlayerPrefs;
 
-constexpr std::string_view kBrakeBalance = "brakebalance";
-constexpr std::string_view kSpringStiffness = "springstiffness";
-constexpr std::string_view kHandlingBias = "handlingbias";
-constexpr std::string_view kSteeringAngle = "steeringangle";
-constexpr std::string_view kEngine = "engine";
+// Each value with the name its keys carry and its slider's range.
+struct StoredValue {
+    std::string_view name;
+    float SetupValues::*member;
+    SetupValues::Range range;
+};
 
-// A missing key keeps the fallback and is named in `missing`.
-float LoadValue(std::string_view value, std::optional<int> derbyType, float fallback,
+constexpr StoredValue kStoredValues[] = {
+    {"brakebalance", &SetupValues::brakeBalance, SetupValues::kShareRange},
+    {"springstiffness", &SetupValues::antiRoll, SetupValues::kShareRange},
+    {"handlingbias", &SetupValues::handlingBias, SetupValues::kShareRange},
+    {"steeringangle", &SetupValues::maxSteerAngle, SetupValues::kSteeringAngleRange},
+    {"engine", &SetupValues::forceCurveShape, SetupValues::kShareRange},
+};
+
+// A missing key keeps the fallback and is named in `missing`. A stored value the car's physics
+// could not take (not finite, or beyond its slider) never reaches the car.
+float LoadValue(const StoredValue& value, std::optional<int> derbyType, float fallback,
                 std::string& missing) {
-    const std::string key = SetupKey(value, derbyType);
-    if (!Prefs::HasKey(key)) missing += fmt::format(" \"{}\"", key);
-    return Prefs::GetFloat(key, fallback);
+    const std::string key = SetupKey(value.name, derbyType);
+    if (!Prefs::HasKey(key)) {
+        missing += fmt::format(" \"{}\"", key);
+        return fallback;
+    }
+    const float stored = Prefs::GetFloat(key, fallback);
+    if (!std::isfinite(stored)) {
+        eng::Log::Warning(
+            fmt::format("Car set-up: stored \"{}\" is not a number; using {}", key, fallback));
+        return fallback;
+    }
+    const float clamped = std::clamp(stored, value.range.min, value.range.max);
+    if (clamped != stored) {
+        eng::Log::Warning(fmt::format("Car set-up: stored \"{}\" {} is outside {} to {}; using {}",
+                                      key, stored, value.range.min, value.range.max, clamped));
+    }
+    return clamped;
 }
 
 }  // namespace
@@ -59,11 +86,9 @@ void SetupValues::ApplyTo(VehicleController& car) const {
 
 SetupValues SetupValues::Load(std::optional<int> derbyType, const SetupValues& fallback) {
     std::string missing;
-    const SetupValues values{LoadValue(kBrakeBalance, derbyType, fallback.brakeBalance, missing),
-                             LoadValue(kSpringStiffness, derbyType, fallback.antiRoll, missing),
-                             LoadValue(kHandlingBias, derbyType, fallback.handlingBias, missing),
-                             LoadValue(kSteeringAngle, derbyType, fallback.maxSteerAngle, missing),
-                             LoadValue(kEngine, derbyType, fallback.forceCurveShape, missing)};
+    SetupValues values;
+    for (const StoredValue& value : kStoredValues)
+        values.*value.member = LoadValue(value, derbyType, fallback.*value.member, missing);
     if (!missing.empty()) {
         eng::Log::Warning(
             fmt::format("Car set-up: no stored value for{}; keeping the current ones", missing));
@@ -72,16 +97,13 @@ SetupValues SetupValues::Load(std::optional<int> derbyType, const SetupValues& f
 }
 
 void SetupValues::Save(std::optional<int> derbyType) const {
-    Prefs::SetFloat(SetupKey(kBrakeBalance, derbyType), brakeBalance);
-    Prefs::SetFloat(SetupKey(kSpringStiffness, derbyType), antiRoll);
-    Prefs::SetFloat(SetupKey(kHandlingBias, derbyType), handlingBias);
-    Prefs::SetFloat(SetupKey(kSteeringAngle, derbyType), maxSteerAngle);
-    Prefs::SetFloat(SetupKey(kEngine, derbyType), forceCurveShape);
+    for (const StoredValue& value : kStoredValues)
+        Prefs::SetFloat(SetupKey(value.name, derbyType), this->*value.member);
     Prefs::SetInt(PhysicsLevelKey(derbyType), game::keys::kCustomPhysicsLevel);
 }
 
 bool SetupValues::HasStored(std::optional<int> derbyType) {
-    return Prefs::HasKey(SetupKey(kBrakeBalance, derbyType));
+    return Prefs::HasKey(SetupKey(kStoredValues[0].name, derbyType));
 }
 
 bool SetupValues::CustomInForce(std::optional<int> derbyType) {

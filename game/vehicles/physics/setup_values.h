@@ -27,8 +27,17 @@ struct SetupValues {
     static SetupValues DefaultsOf(const VehicleController& car);
     void ApplyTo(VehicleController& car) const;
 
+    // The range each value's slider offers (degrees for the steering angle, shares for the rest).
+    struct Range {
+        float min;
+        float max;
+    };
+    static constexpr Range kShareRange{0, 1};
+    static constexpr Range kSteeringAngleRange{5, 45};
+
     // The stored set-up of the superstock cars (no derby type) or of derby car type 0 to 4. A key
-    // that is missing keeps the value passed in, with a warning.
+    // that is missing, or that holds no finite number, keeps the value passed in; a value outside
+    // its slider's range is brought to the range's nearer end. Each with a warning.
     static SetupValues Load(std::optional<int> derbyType, const SetupValues& fallback);
     // Writes the five keys and marks the custom set-up as in force.
     void Save(std::optional<int> derbyType) const;

@@ -9,6 +9,9 @@
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/testing/engine_test.h"
+#include "engine/testing/ui_driver.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/championships/coin_flip.h"
 #include "game/menus/main_menu.h"
 #include "game/shell/player_info.h"
@@ -37,6 +40,24 @@ protected:
         for (const auto& team : teams)
             most = std::max(most, team.teamData->teamschampionshipRacers.size());
         return most;
+    }
+
+    // Clicks a widget of the menu's canvas and lets a frame pass.
+    bool Press(const std::string& path) {
+        const bool clicked = eng::testing::Click("MenuCanvas/" + path);
+        RunFrames(1);
+        return clicked;
+    }
+
+    // Whether each car of the team stands on its turntable of the main screen.
+    bool OnTurntables(const MainMenu::MenuTeams& team) const {
+        for (size_t j = 0; j < team.menuVehicles.size(); ++j) {
+            const eng::Transform& car = *team.menuVehicles[j].vehicle;
+            if (!car.GetEntity().ActiveInHierarchy()) return false;
+            if (eng::Vec3::Distance(car.Position(), menu_->vehiclePositions[j]->Position()) > 0.01f)
+                return false;
+        }
+        return true;
     }
 
     MainMenu* menu_ = nullptr;
@@ -128,6 +149,71 @@ TEST_F(MainMenuSceneTest, EveryScreenHasItsPanelAndTheCoinItsControls) {
     EXPECT_TRUE(menu_->mainCamera);
     EXPECT_EQ(menu_->state, MainMenu::State::Main);
     EXPECT_FALSE(LogContains(eng::LogLevel::Error, "")) << "the scene builds without an error";
+}
+
+// From the team screen's line-up back to the main screen: the chosen team stands on the main
+// screen's turntables again and the opponent's cars are gone.
+TEST_F(MainMenuSceneTest, BackToTheMainScreenPutsTheChosenTeamOnItsTurntables) {
+    ASSERT_TRUE(OnTurntables(menu_->menuTeams[menu_->teamsIndex]));
+    for (const char* step :
+         {"MainPanel/Buttons/QuickRace", "ChooseQuickClassPanel/Classes/Superstock",
+          "TrackSelectPanel/Track/Select"})
+        ASSERT_TRUE(Press(step)) << step;
+    ASSERT_EQ(menu_->state, MainMenu::State::TeamSelect);
+    const MainMenu::MenuTeams& own = menu_->menuTeams[menu_->teamsIndex];
+    const MainMenu::MenuTeams& rival = menu_->menuTeams[menu_->opponentIndex];
+    EXPECT_FALSE(OnTurntables(own)) << "on the line-up stands";
+    ASSERT_TRUE(Press("BackButton/Back"));
+    ASSERT_TRUE(Press("BackButton/Back"));
+    ASSERT_EQ(menu_->state, MainMenu::State::Main);
+    EXPECT_TRUE(OnTurntables(own));
+    for (const auto& car : rival.menuVehicles)
+        EXPECT_FALSE(car.vehicle->GetEntity().ActiveInHierarchy());
+}
+
+// Back from the car screen after a toss and on to the coin again: the calls are offered again,
+// the old result and START RACE are gone, and a second toss lands with its own result.
+TEST_F(MainMenuSceneTest, TheCoinCanBeTossedAgainAfterItsScreenOpensAgain) {
+    for (const char* step :
+         {"MainPanel/Buttons/QuickRace", "ChooseQuickClassPanel/Classes/Superstock",
+          "TrackSelectPanel/Track/Select", "TeamSelectPanel/Select", "CarSelectPanel/Car/Choose",
+          "CoinFlipPanel/Toss/Heads"})
+        ASSERT_TRUE(Press(step)) << step;
+    const Vrek::CoinFlip& coin = *menu_->coin;
+    ASSERT_TRUE(RunUntil([&] { return coin.StartRaceButton->ActiveSelf(); }, 5 * 60));
+    ASSERT_FALSE(coin.HeadsOrTailsText->GetText().empty());
+
+    ASSERT_TRUE(Press("BackButton/Back"));
+    ASSERT_EQ(menu_->state, MainMenu::State::VehicleSelect);
+    ASSERT_TRUE(Press("CarSelectPanel/Car/Choose"));
+    ASSERT_EQ(menu_->state, MainMenu::State::CoinFlip);
+    EXPECT_TRUE(coin.HeadsButton->ActiveSelf());
+    EXPECT_TRUE(coin.TailsButton->ActiveSelf());
+    EXPECT_FALSE(coin.StartRaceButton->ActiveSelf());
+    EXPECT_EQ(coin.HeadsOrTailsText->GetText(), "");
+
+    ASSERT_TRUE(Press("CoinFlipPanel/Toss/Tails"));
+    ASSERT_TRUE(RunUntil([&] { return coin.StartRaceButton->ActiveSelf(); }, 5 * 60));
+    EXPECT_EQ(coin.HeadsOrTailsText->GetText(), Vrek::CoinFlip::ResultText(coin.isHeads, false));
+}
+
+// The price tag stands over the showroom's centre line: behind a price it has a backing, and
+// without one no empty box.
+TEST_F(MainMenuSceneTest, ThePriceTagIsBackedOnlyWhileItShowsAPrice) {
+    const eng::Transform& tag = *eng::Entity::Find("MenuCanvas")->GetTransform().Find("PriceTag");
+    const eng::Image& backing = *tag.GetEntity().GetComponent<eng::Image>();
+    EXPECT_FALSE(backing.IsEnabled()) << "the main screen";
+    for (const char* step :
+         {"MainPanel/Buttons/QuickRace", "ChooseQuickClassPanel/Classes/Superstock",
+          "TrackSelectPanel/Track/Select"})
+        ASSERT_TRUE(Press(step)) << step;
+    EXPECT_FALSE(backing.IsEnabled()) << "an unlocked team has no price";
+    while (menu_->menuTeams[menu_->teamsIndex].unlocked)
+        ASSERT_TRUE(Press("TeamSelectPanel/OwnTeam/Next"));
+    EXPECT_EQ(menu_->itemPriceText->GetText(), "25,000 Cr");
+    EXPECT_TRUE(backing.IsEnabled());
+    ASSERT_TRUE(Press("BackButton/Back"));
+    EXPECT_FALSE(backing.IsEnabled()) << "the first track is unlocked";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/platform/local_game_services.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
@@ -16,16 +17,21 @@
 #include "engine/testing/ui_driver.h"
 #include "game/championships/coin_flip.h"
 #include "game/championships/quick_race_manager.h"
+#include "game/common/car_control.h"
+#include "game/common/setup_hooks.h"
+#include "game/menus/kit/menu_manager.h"
 #include "game/menus/main_menu.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 #include "game/shell/player_info.h"
+#include "game/shell/shell_hooks.h"
 #include "game/vehicles/audio/sound_manager.h"
 #include "game/vehicles/camera/qel_mirror_camera.h"
 #include "game/vehicles/damage/vehicle_damage.h"
 #include "game/vehicles/input/vehicle_standard_input.h"
 #include "game/vehicles/physics/vehicle_controller.h"
+#include "tests/content/menus/played_game_test.h"
 
 namespace content {
 namespace {
@@ -33,63 +39,31 @@ namespace {
 using eng::testing::Click;
 using Vrek::MainMenu;
 
-constexpr int kSecond = 60;
 constexpr int kLaps = 1;
 
 // The game as the executable starts it, played through the menu's widgets.
-class QuickRaceFromBootTest : public eng::testing::EngineTest {
+class QuickRaceFromBootTest : public testing::PlayedGameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        PlayedGameTest::SetUp();
         PlayerInfo::ResetState();
         RegisterGameScenes();
         eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
     }
 
-    // The name is copied: the menu that may hold it goes with its scene.
-    bool InScene(std::string name, int seconds) {
-        return RunUntil([&name] { return eng::SceneManager::ActiveSceneName() == name; },
-                        seconds * kSecond);
-    }
-
     // Clicks a widget of the menu's canvas and lets a frame pass.
-    bool Press(const std::string& path) {
-        const bool clicked = Click("MenuCanvas/" + path);
-        RunFrames(1);
-        return clicked;
-    }
+    bool Press(const std::string& path) { return ClickAndWait("MenuCanvas/" + path); }
 
     static MainMenu& Menu() { return *MainMenu::instance; }
 
-    // Waits for a widget of the race's screens to be shown, then clicks it.
-    bool ClickWhenShown(const std::string& path) {
-        const size_t slash = path.find('/');
-        const auto shown = [&] {
-            const eng::Entity* root = eng::Entity::Find(path.substr(0, slash));
-            const eng::Transform* widget =
-                root != nullptr ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
-            return widget != nullptr && widget->GetEntity().ActiveInHierarchy();
-        };
-        if (!RunUntil(shown, 15 * kSecond)) return false;
-        const bool clicked = Click(path);
-        RunFrames(1);
-        return clicked;
-    }
-
-    bool Boot() {
-        eng::SceneManager::LoadScene(0);
-        if (!InScene("MainMenu25", 20)) return false;
-        RunFrames(2);
-        return true;
-    }
-
-    // Quick race, superstock, the first track in daylight, the teams and car the menu starts on,
-    // heads; true once the race scene is up.
-    bool StartDefaultQuickRace() {
-        for (const char* step :
-             {"MainPanel/Buttons/QuickRace", "ChooseQuickClassPanel/Classes/Superstock",
-              "TrackSelectPanel/Track/Select", "TeamSelectPanel/Select",
-              "CarSelectPanel/Car/Choose", "CoinFlipPanel/Toss/Heads"}) {
+    // Quick race in `raceClass` (superstock unless told), the first track in daylight, the teams
+    // and car the menu starts on, heads; true once the race scene is up.
+    bool StartDefaultQuickRace(const std::string& raceClass = "Superstock") {
+        for (const std::string& step :
+             {std::string("MainPanel/Buttons/QuickRace"),
+              "ChooseQuickClassPanel/Classes/" + raceClass,
+              std::string("TrackSelectPanel/Track/Select"), std::string("TeamSelectPanel/Select"),
+              std::string("CarSelectPanel/Car/Choose"), std::string("CoinFlipPanel/Toss/Heads")}) {
             if (!Press(step)) return false;
         }
         const Vrek::CoinFlip& coin = *Menu().coin;
@@ -243,6 +217,57 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(car->steeringAssist);
     EXPECT_NEAR(car->steeringAssistRatio, 0.25f, 0.01f);
+}
+
+// The seams the game declares, as the game itself connects them: the menu reloads after a restore,
+// a derby race answers the set-up panels, the HUD closes its set-up panel, a car handed to the AI
+// gets its driver, the pause key pauses, and leaving the race discards its two-team context. (The
+// hooks of the championships, the kit menu and the replay wait for those to be built; docs/shell.md
+// lists them.)
+TEST_F(QuickRaceFromBootTest, EverySeamTheShippedGameUsesIsConnected) {
+    ASSERT_TRUE(Boot());
+    EXPECT_TRUE(Vrek::ShellHooks::ReloadAfterRestore()) << "the running menu reloaded";
+
+    // The kit garage and back: its set-up panel closes through the set-up's hook.
+    ASSERT_TRUE(Press("MainPanel/Buttons/KitGarage"));
+    ASSERT_TRUE(InScene("KitMenu", 10));
+    RunFrames(2);
+    Vrek::MenuManager& kit = *Vrek::MenuManager::instance;
+    kit.StartVehicleSetup();
+    game::SetupHooks::ExitVehicleSetup();
+    EXPECT_FALSE(kit.vehicleSetupPanel->ActiveSelf());
+    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/MainMenu"));
+    ASSERT_TRUE(InScene("MainMenu25", 10));
+    RunFrames(2);
+
+    ASSERT_TRUE(StartDefaultQuickRace("Derby"));
+    EXPECT_TRUE(game::SetupHooks::IsDemoDerby());
+    EXPECT_FALSE(Vrek::ShellHooks::ReloadAfterRestore()) << "no menu in a race";
+    Vrek::RaceUI& hud = *Vrek::RaceUI::instance;
+    hud.CarSetups();
+    ASSERT_TRUE(hud.setupsPanel->ActiveSelf());
+    game::SetupHooks::ExitCarSetups();
+    EXPECT_FALSE(hud.setupsPanel->ActiveSelf());
+
+    Vrek::RaceManager& race = *Vrek::RaceManager::instance;
+    ASSERT_TRUE(Click("RaceHUD/GridPanel/StartRace"));
+    ASSERT_TRUE(RunUntil([&] { return race.raceStarted; }, 15 * kSecond));
+    eng::Entity& player = *eng::Entity::FindWithTag("Player");
+    ASSERT_EQ(player.GetComponent<Vrek::AiDriverControl>(), nullptr);
+    player.GetComponent<Vrek::Statistics>()->AIMode();
+    EXPECT_NE(player.GetComponent<Vrek::AiDriverControl>(), nullptr) << "the AI took the wheel";
+
+    eng::Input::FeedKey(eng::Key::Escape, true);
+    RunFrames(1);
+    eng::Input::FeedKey(eng::Key::Escape, false);
+    RunFrames(1);
+    ASSERT_EQ(race._raceState, Vrek::RaceState::Paused) << "the pause key";
+    ASSERT_TRUE(Click("RaceHUD/PausePanel/Exit"));
+    RunFrames(1);
+    ASSERT_TRUE(Click("RaceHUD/Prompts/ExitPrompt/Accept"));
+    EXPECT_EQ(Vrek::QuickRaceManager::Current(), nullptr) << "discarded at once";
+    ASSERT_TRUE(InScene("MainMenu25", 15));
+    EXPECT_FALSE(LogContains(eng::LogLevel::Error, "is installed"));
 }
 
 }  // namespace

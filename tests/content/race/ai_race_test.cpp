@@ -16,6 +16,7 @@
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/ai/opponent_control.h"
 
 namespace content {
 namespace {
@@ -154,6 +155,51 @@ TEST_F(AiRaceTest, TheSpeedwayAndADerbyRaceAreLappedByEveryCar) {
             ADD_FAILURE() << towed << " was towed away";
         EXPECT_TRUE(outcome.everyCarFinished);
         EXPECT_LE(outcome.slowestLap, c.slowestLap);
+    }
+}
+
+// A Runoff race is fought between the teams: the team rules raise the cars behind a team's first
+// two to level 10, and those close on a rival then steer at it.
+TEST_F(AiRaceTest, InARunoffRaceTheRearOfEachTeamAttacksTheOtherTeam) {
+    StartRace("Oval", 5, 3, Vrek::RaceType::Runoff);
+    const std::vector<Vrek::OpponentControl*> drivers =
+        eng::Entity::FindObjectsOfType<Vrek::OpponentControl>();
+    ASSERT_EQ(drivers.size(), 8u);
+    int atLevel10 = 0;
+    int attacks = 0;
+    for (int frame = 0; frame < static_cast<int>(60 / kStep); ++frame) {
+        RunFrames(1, kStep);
+        for (const Vrek::OpponentControl* driver : drivers) {
+            if (driver->agroMeter < 10) continue;
+            ++atLevel10;
+            const eng::Transform* rival = driver->targetAttack.Get();
+            if (rival == nullptr) continue;
+            const auto* stats = rival->GetEntity().GetComponent<Statistics>();
+            ASSERT_NE(stats->racerDetails.trackCode, driver->teamCode) << "only the other team";
+            const float gap =
+                eng::Vec3::Distance(rival->Position(), driver->GetTransform().Position());
+            // Within 10 m a level-10 car steers at the rival or at where it will be in a second,
+            // off the path's look-ahead point (which moves well under 2 m a step).
+            const float offPath = eng::Vec3::Distance(
+                driver->offsetTargetPos, driver->GetComponent<Statistics>()->target->Position());
+            if (gap <= 10 && offPath > 2) ++attacks;
+        }
+    }
+    EXPECT_GT(atLevel10, 0) << "aggression reached 10";
+    EXPECT_GT(attacks, 0) << "a rival was attacked";
+
+    // The whole of one team knocked out: the other team's cars, left with no rival to choose,
+    // chase none of the cars out of the race.
+    const std::string outTeam = drivers.front()->teamCode;
+    for (Vrek::OpponentControl* driver : drivers) {
+        if (driver->teamCode == outTeam)
+            RaceManager::instance->KnockoutRacer(*driver->GetComponent<Statistics>());
+    }
+    RunFrames(5, kStep);
+    for (const Vrek::OpponentControl* driver : drivers) {
+        if (driver->teamCode == outTeam) continue;
+        EXPECT_FALSE(driver->targetAttack) << driver->GetEntity().Name();
+        EXPECT_FALSE(driver->leadingCarAttack);
     }
 }
 

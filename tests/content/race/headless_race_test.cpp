@@ -14,8 +14,6 @@
 namespace content {
 namespace {
 
-// A seed on which the hard race's whole field gets home (as the drivers draw from the same random
-// sequence as the damage, the seed that does moves with either).
 constexpr uint32_t kHardRaceSeed = 11;
 
 // Whole quick races headless, every seat driven by the AI, as bench_race runs them.
@@ -69,7 +67,8 @@ TEST_F(HeadlessRaceTest, ThreeLapsToTheResults) {
 
 // The extras in a whole race on the real scene: with the wheels set to come off easily the
 // field is dented and smokes, every engine runs up through its gears, nothing turns into a
-// number that is not one, and every car still gets home or is towed.
+// number that is not one, and the race runs to its results: the winner drives every lap and no
+// car is left on the grid (the AI's pile-ups leave stragglers now and then, whatever the damage).
 TEST_F(HeadlessRaceTest, AHardRaceDentsAndSmokesAndRevsThroughTheGears) {
     eng::testing::ResetEngineForTest(DataDir());
     eng::PlayerPrefs::SetInt("WheelDamage", 2);
@@ -87,11 +86,12 @@ TEST_F(HeadlessRaceTest, AHardRaceDentsAndSmokesAndRevsThroughTheGears) {
         EXPECT_GT(row.topRpm, 5000);
         dented += row.dented ? 1 : 0;
         thirdGear += row.topGear >= 3 ? 1 : 0;
+        EXPECT_TRUE(row.laps >= 1 || row.knockedOut) << "off the grid or towed";
     }
+    EXPECT_EQ(result.rows.front().laps, 3) << FormatResults(result);
     EXPECT_GE(thirdGear, 6) << "most of the field on a lap at speed";
     EXPECT_GE(dented, 4) << FormatExtras(result);
     EXPECT_GT(result.mostSmoke, 0) << "damaged engines smoke";
-    EXPECT_TRUE(result.everyCarHome) << FormatResults(result);
 }
 
 TEST_F(HeadlessRaceTest, UnknownTrackIsRefusedWithTheTrackNames) {

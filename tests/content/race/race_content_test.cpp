@@ -258,6 +258,8 @@ TEST_F(RaceContentTest, EveryTrackSceneStagesAFullStart) {
         ASSERT_NE(start, nullptr);
         EXPECT_NE(start->GetComponent<eng::Button>(), nullptr);
         EXPECT_GE(Vrek::CinematicCamera::instance->cameraPositions.size(), 4u);
+        EXPECT_EQ(Vrek::CinematicCamera::instance->possibleTargets.size(), 8u)
+            << "the replay's target changes reach the whole field";
 
         const eng::Entity* player = eng::Entity::FindWithTag("Player");
         ASSERT_NE(player, nullptr);

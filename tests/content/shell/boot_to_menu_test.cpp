@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/local_game_services.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/storage/save_data.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/text.h"
@@ -41,6 +42,28 @@ protected:
         eng::SceneManager::LoadScene(0);
         return RunUntil([] { return eng::SceneManager::ActiveSceneName() == "MainMenu25"; },
                         20 * 60);
+    }
+
+    // Clicks a widget of the menu's canvas and lets a frame pass.
+    bool Press(const std::string& path) {
+        const bool clicked = eng::testing::Click("MenuCanvas/" + path);
+        RunFrames(1);
+        return clicked;
+    }
+
+    // The text of the alert showing, which the player then closes.
+    std::string TakeAlert() {
+        RunFrames(1);
+        const auto& alerts = eng::GameServices::Current().OpenAlerts();
+        if (alerts.empty()) return "(no alert)";
+        const std::string message = alerts.front().message;
+        eng::GameServices::Current().PressAlertButton(0);
+        RunFrames(1);
+        return message;
+    }
+
+    static std::string CreditsShown() {
+        return Vrek::MainMenu::instance->playerCurrency->GetText();
     }
 
     template <class T>
@@ -87,6 +110,36 @@ TEST_F(BootToMenuTest, UnpaidChampionshipPrizeIsOwedAgainAfterARestart) {
     EXPECT_EQ(PlayerInfo::winnings, 250000);
     EXPECT_EQ(PlayerInfo::winningChampionship, "Gold Cup");
     EXPECT_TRUE(PlayerInfo::wonTrophy);
+}
+
+// Backed up at 100,000 Cr with a prize owed; then 60,000 spent and the prize paid in; the restore
+// on the backup screen brings both back into the running menu, and what it stores from then on
+// starts from the restored file.
+TEST_F(BootToMenuTest, ARestoreOnTheBackupScreenShowsAndKeepsTheRestoredProgressAtOnce) {
+    ASSERT_TRUE(Boot());
+    RunFrames(2);
+    ASSERT_EQ(PlayerInfo::currency, 100000);
+    PlayerInfo::SetChampionshipReward(25000, "Gold Cup", false, false);
+    ASSERT_TRUE(Press("MainPanel/Buttons/Backup"));
+    ASSERT_TRUE(Press("BackupPanel/Card/Save"));
+    EXPECT_EQ(TakeAlert(), "Saved game has been saved successfully!");
+
+    PlayerInfo::DeductCurrency(60000);
+    PlayerInfo::AddWinnings();
+    RunFrames(1);
+    ASSERT_EQ(CreditsShown(), "65,000 Cr");
+
+    ASSERT_TRUE(Press("BackupPanel/Card/Restore"));
+    EXPECT_EQ(CreditsShown(), "100,000 Cr") << "shown in the frame of the restore";
+    EXPECT_EQ(TakeAlert(), "Saved game has been retrieved successfully!");
+    EXPECT_EQ(Vrek::MainMenu::instance->state, Vrek::MainMenu::State::Backup);
+    EXPECT_EQ(PlayerInfo::winnings, 25000) << "the restored file's prize is owed again";
+    EXPECT_EQ(PlayerInfo::winningChampionship, "Gold Cup");
+
+    PlayerInfo::DeductCurrency(1000);
+    EXPECT_EQ(eng::SaveData::Load<int>("Currency"), 99000);
+    PlayerInfo::AddWinnings();
+    EXPECT_EQ(eng::SaveData::Load<int>("Currency"), 124000);
 }
 
 TEST_F(BootToMenuTest, PlatformAlertsAreShownAndClosedByTheirButton) {

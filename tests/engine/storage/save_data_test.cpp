@@ -125,6 +125,20 @@ TEST_F(SaveDataTest, WrongTypeLoadsTheDefaultAndWarnsWithTheKey) {
     EXPECT_EQ(Log::Captured().size(), 0u) << "a missing key is not a warning";
 }
 
+// TryLoad tells a saved value from none: what Load would answer with the default is nullopt.
+TEST_F(SaveDataTest, TryLoadGivesNothingWhereLoadGivesTheDefault) {
+    SaveData::Save("Currency", 100);
+    SaveData::Save("teamsGroup1", std::vector<Team>{kTeam});
+    EXPECT_EQ(SaveData::TryLoad<int>("Currency"), 100);
+    EXPECT_EQ(SaveData::TryLoad<std::vector<Team>>("teamsGroup1"), std::vector<Team>{kTeam});
+    Log::ClearCaptured();
+    EXPECT_EQ(SaveData::TryLoad<int>("RaceWins"), std::nullopt);
+    EXPECT_EQ(Log::Captured().size(), 0u) << "a missing key is not a warning";
+    EXPECT_EQ(SaveData::TryLoad<bool>("Currency"), std::nullopt);
+    EXPECT_FALSE(SaveData::TryLoad<Team>("teamsGroup1").has_value());
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 2);
+}
+
 std::vector<uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }

@@ -8,7 +8,6 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/testing/engine_test.h"
 #include "game/championships/quick_race_manager.h"
-#include "game/championships/teams_championship_teams.h"
 
 namespace Vrek {
 namespace {
@@ -116,14 +115,6 @@ TEST_F(QuickRaceTest, MissingTeamIsLoggedAndLeftEmpty) {
     EXPECT_FALSE(context.team2);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("DemoDerby"), 1);
     context.ShuffleDrivers();  // one team missing is not a crash
-}
-
-TEST_F(QuickRaceTest, ChampionshipStandingSharesTheAssetsRacers) {
-    TeamsDrivers& team = MakeTeam("T", false);
-    const TeamsChampionshipTeams standing(team, true);
-    ASSERT_NE(standing.TeamsRacers(), nullptr);
-    (*standing.TeamsRacers())[1].finishPos = 3;
-    EXPECT_EQ(team.teamschampionshipRacers[1].finishPos, 3);
 }
 
 }  // namespace

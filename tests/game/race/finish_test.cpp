@@ -32,8 +32,10 @@ protected:
         Build();
     }
     // A fresh race, save file and wallet, for one row of a table; `toGo` runs it past "GO".
+    // A new player: pending rewards are kept in the preferences across runs.
     void Restart(const std::function<void(RaceManager&)>& configure = {}, bool toGo = true) {
         eng::SaveData::DeleteAll();
+        eng::PlayerPrefs::DeleteAll();
         eng::Engine::Reset();
         PlayerData::ResetState();
         Build(configure, toGo);
@@ -286,7 +288,7 @@ TEST_F(FinishTest, StrandedPlayerEndsHisRaceAndIsTowedWithoutTheKnockedOutPanel)
     player_->GetTransform().SetLocalEulerAngles({0, 0, 180});
     ASSERT_TRUE(RunUntil([&] { return player_->knockedOut; }, 400, kStep));
     EXPECT_TRUE(race_->raceCompleted) << "the player's race ends at once";
-    EXPECT_TRUE(player_->towed);
+    EXPECT_EQ(race_->infieldPointNumber, 1) << "towed";
     EXPECT_EQ(race_->raceWins, 0) << "a tow is no win";
     EXPECT_EQ(PlayerData::winnings, 250) << "the seventh reward";
     Step(40);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -230,6 +233,17 @@ TEST_F(RaceUiTest, SpeedTextsInMphAndTheNeedleAtRest) {
     ui.UpdateVehicleDisplay();
     EXPECT_EQ(ui.vehicleUI.currentSpeed->GetText(), "60 MPH");
     EXPECT_EQ(ui.vehicleUI.speedText3D->Text(), "60 MPH");
+
+    // A speed broken physics gave: no number reads as standing still, a huge one at the limit.
+    for (const auto& [speed, text] : {std::pair{std::numeric_limits<float>::quiet_NaN(), "0 MPH"},
+                                      std::pair{std::numeric_limits<float>::infinity(), "0 MPH"},
+                                      std::pair{1e30f, "9999 MPH"}}) {
+        SCOPED_TRACE(speed);
+        controller.m_speed = speed;
+        ui.UpdateVehicleDisplay();
+        EXPECT_EQ(ui.vehicleUI.currentSpeed->GetText(), text);
+        EXPECT_TRUE(std::isfinite(ui.vehicleUI.needleRotation));
+    }
 }
 
 TEST_F(RaceUiTest, SpeedometerNeedleAndSpeedText) {

@@ -253,14 +253,31 @@ TEST_F(StrandedTest, GivingUpIsHeldBackWhileNoStoppageIsPossible) {
     EXPECT_TRUE(player_->knockedOut) << "given up at the first test after the hold ends";
 }
 
-TEST_F(StrandedTest, RetiringGivesUpAtTheNextFrame) {
-    player_->retired = true;
-    race_->dontUseRedLights = 1;
-    RunFrames(1);
-    EXPECT_FALSE(player_->knockedOut) << "with red lights off retiring does nothing here";
-    race_->dontUseRedLights = 0;
-    RunFrames(1);
-    EXPECT_TRUE(player_->knockedOut);
+// A retired player leaves the race at the next frame whatever the lights; a stoppage is asked for
+// only where one can start.
+TEST_F(StrandedTest, RetiringGivesUpAtTheNextFrameInEveryState) {
+    struct Case {
+        const char* what;
+        int dontUseRedLights;
+        RaceState state;
+        bool stoppageAskedFor;
+    };
+    for (const Case& c : {Case{"racing", 0, RaceState::Racing, true},
+                          Case{"under red lights", 0, RaceState::RedLights, false},
+                          Case{"with red lights off", 1, RaceState::Racing, false}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        race_->raceStarted = true;
+        race_->dontUseRedLights = c.dontUseRedLights;
+        race_->_raceState = c.state;
+        player_->retired = true;
+        RunFrames(1);
+        EXPECT_TRUE(player_->knockedOut);
+        EXPECT_TRUE(race_->raceCompleted) << "EndRace followed";
+        EXPECT_EQ(race_->infieldPointNumber, 1) << "towed";
+        EXPECT_EQ(race_->StoppagePending(), c.stoppageAskedFor);
+    }
 }
 
 TEST_F(StrandedTest, InALapKnockoutTheStrandedCarIsKnockedOut) {

@@ -199,6 +199,7 @@ TEST_F(StoppageTest, KnockOutOutcomesByRaceType) {
         FakeAiDriver& driver = player_->GetEntity().AddComponent<FakeAiDriver>();
         auto& physics = player_->GetEntity().AddComponent<Dravo::VehicleController>();
         race_->KnockoutRacer(*player_);
+        race_->KnockoutRacer(*player_);  // a second call while the tow waits
         EXPECT_TRUE(player_->knockedOut);
         EXPECT_TRUE(player_->finishedRace);
         EXPECT_EQ(race_->_raceState, c.state);
@@ -215,9 +216,9 @@ TEST_F(StoppageTest, KnockOutOutcomesByRaceType) {
         EXPECT_EQ(race_->infieldPointNumber, 0);
         Step(2);
         EXPECT_EQ(race_->infieldPointNumber, c.towed ? 1 : 0) << "towed 2.5 s later, once";
-        race_->KnockoutRacer(*player_);
         Step(200);
         EXPECT_EQ(race_->infieldPointNumber, c.towed ? 1 : 0);
+        EXPECT_FALSE(player_->towed) << "the tow is done";
     }
 }
 
@@ -258,8 +259,10 @@ TEST_F(StoppageTest, TowsTakeTheNextInfieldPointAndWrapHigher) {
         EXPECT_EQ(cars[i]->GetComponent<eng::Rigidbody>()->Velocity().Magnitude(), 0);
     }
     EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "start again from the first, 2 m higher"));
+    // Towed at a later stoppage, the car takes the next point again.
+    EXPECT_FALSE(cars[0]->towed);
     race_->RespawnRacer(cars[0]->GetTransform(), &node, 3);
-    EXPECT_EQ(race_->infieldPointNumber, 6) << "a car is towed once";
+    EXPECT_EQ(race_->infieldPointNumber, 7);
 }
 
 TEST_F(StoppageTest, TowsNeedAStartedRace) {

@@ -143,6 +143,16 @@ TEST_F(CloudSavingTest, RestoreWithNothingInTheCloudSaysSo) {
     EXPECT_EQ(SaveData::Load<int>("Currency"), 42);
 }
 
+TEST_F(CloudSavingTest, RestoreWhileSignedOutAsksForTheSignIn) {
+    SaveData::Save("Currency", 42);
+    ASSERT_TRUE(cloud_->SaveDataToCloud());
+    TakeAlert();
+    Install();  // a new session: nobody is signed in
+    EXPECT_FALSE(cloud_->ReadDataFromCloud());
+    EXPECT_EQ(TakeAlert(), Zekro_CloudSaving::kSignInToRestore);
+    EXPECT_EQ(SaveData::Load<int>("Currency"), 42);
+}
+
 TEST_F(CloudSavingTest, RestoreOutsideTheMenuWritesTheFileAndSkipsTheReload) {
     SaveData::Save("Currency", 10);
     cloud_->SaveDataToCloud();

@@ -144,4 +144,17 @@ TEST_F(SplashTest, OverlayVisibleAsAuthoredIsNotFadedOut) {
     EXPECT_TRUE(LogContains(eng::LogLevel::Error, "no scene loader"));
 }
 
+// Another load still running when the splash asks for the menu: the loader refuses, and the splash
+// loads the menu itself instead of staying on its covered logo.
+TEST_F(SplashTest, AMenuLoadTheLoaderRefusesIsMadeDirectly) {
+    eng::SceneManager::Register("Elsewhere", -1, [](eng::Scene&) {});
+    LoadLogo("LogoScreen", 0.5f);
+    RunSeconds(4.5f);  // covering again
+    ASSERT_TRUE(RunUntil([] { return Alpha() >= 1; }, 60));
+    ASSERT_TRUE(Vrek::QelSceneController::Current()->LoadScene("Elsewhere"));
+    RunFrames(1);
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "refused the menu; loading 'Menu' directly"));
+    EXPECT_TRUE(RunUntil([] { return Scene() == "Menu"; }, 10));
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "game/vehicles/physics/vehicle_controller.h"
 #include "tests/game/vehicles/ai/ai_fixture.h"
 
 namespace Vrek {
@@ -51,7 +55,7 @@ TEST_F(AiTacticsTest, TeamRanksFollowRacePositionAndAKnockedOutMateKeepsItsLastR
     EXPECT_EQ(StatsOf(b).teamRank, 1) << "dropped with the rank it had";
 }
 
-TEST_F(AiTacticsTest, TheAttackSearchPrefersTheRivalLeaderNearbyFromLapTwoAndSkipsCarsOut) {
+TEST_F(AiTacticsTest, TheAttackSearchPrefersTheRivalLeaderNearbyFromLapTwoAndDropsCarsOut) {
     OpponentControl& hunter = MakeAiCar("Hunter", "AA", {0, 0, 0});
     OpponentControl& leader = MakeAiCar("Leader", "BB", {0, 0, 20});
     OpponentControl& closer = MakeAiCar("Closer", "BB", {0, 0, 8});
@@ -73,11 +77,29 @@ TEST_F(AiTacticsTest, TheAttackSearchPrefersTheRivalLeaderNearbyFromLapTwoAndSki
     EXPECT_EQ(hunter.targetAttack.Get(), &leader.GetTransform()) << "the leader within 22 m";
     EXPECT_TRUE(hunter.leadingCarAttack);
 
+    StatsOf(closer).finishedRace = true;
+    StatsOf(leader).lap = 1;
+    hunter.GetClosestEnemy();
+    EXPECT_EQ(hunter.targetAttack.Get(), &closer.GetTransform()) << "a finished car drives on";
+
+    // The attacked leader is knocked out and the other rival is on the grass: nothing qualifies,
+    // and the car out of the race is no longer chased.
+    hunter.targetAttack = &leader.GetTransform();
+    hunter.leadingCarAttack = true;
     StatsOf(leader).knockedOut = true;
     StatsOf(closer).onGrass = true;
-    hunter.targetAttack = nullptr;
     hunter.GetClosestEnemy();
-    EXPECT_FALSE(hunter.targetAttack) << "no car out of the race or on the grass";
+    EXPECT_FALSE(hunter.targetAttack);
+    EXPECT_FALSE(hunter.leadingCarAttack);
+    hunter.agroMeter = 10;
+    hunter.topSpeed = 40;
+    EXPECT_FLOAT_EQ(hunter.WantedSpeed(), hunter.Cautious(40)) << "not crawling behind it";
+
+    // A rival merely on the grass keeps its place as the target.
+    StatsOf(closer).knockedOut = false;
+    hunter.targetAttack = &closer.GetTransform();
+    hunter.GetClosestEnemy();
+    EXPECT_EQ(hunter.targetAttack.Get(), &closer.GetTransform());
     (void)mate;
 }
 
@@ -184,10 +206,14 @@ TEST_F(AiTacticsTest, HardHitsRaiseAggressionAndDamageAndStallTheCar) {
         EXPECT_EQ(driver.engineDamage, c.added);
         EXPECT_EQ(driver.aiState == OpponentControl::AiState::Carstalled, c.stalls);
     }
+    driver.EndCarStalled();
     driver.SetEnabled(true);
     driver.TakeImpact({0, 9000, 0}, nullptr);
-    RunSeconds(2.1f);
-    EXPECT_EQ(driver.aiState, OpponentControl::AiState::FollowingPath) << "a stall lasts 2 s";
+    RunSeconds(1.5f);
+    driver.TakeImpact({0, 9000, 0}, nullptr);
+    RunSeconds(0.6f);
+    EXPECT_EQ(driver.aiState, OpponentControl::AiState::FollowingPath)
+        << "a stall lasts 2 s; a second hit during it shares its timer";
 }
 
 TEST_F(AiTacticsTest, ARacerHitAheadIsOvertakenUntilItIsLeftBehind) {
@@ -244,6 +270,106 @@ TEST_F(AiTacticsTest, ANitroVolumeMayGiveFiveSecondsOfBoost) {
     driver.nitroProbability = 0;
     driver.OnTriggerEnter(nitro);
     EXPECT_FALSE(driver.usingNitro) << "the draw says no";
+}
+
+// One physics step of the driver against a rival placed round it: where it steers (step 8.3),
+// the speed it wants (8.5) and what it feeds the car (10). The driver stands at the origin facing
+// +Z along the path, the rival `ahead` metres in front (negative: behind) moving at `rivalSpeed`
+// along +Z; the search and the aggression rules are held so the row's level stays.
+TEST_F(AiTacticsTest, TargetWantedSpeedAndInputsOfOneStep) {
+    enum class Aim { Path, Lead, Car };
+    enum class Base { Top, Rival };
+    struct Case {
+        const char* what;
+        int agro;
+        float ahead;
+        float rivalSpeed;
+        Aim aim;
+        Base base;
+        float share;
+        std::function<void(OpponentControl&)> set = {};
+        float throttle = 1;  // 1: some drive; 0: none; -1: full reverse
+        float brake = 0;
+        float brakeForce = 5000;
+        float brakeSlip = 1000;
+    };
+    const auto leading = [](OpponentControl& d) { d.leadingCarAttack = true; };
+    const std::vector<Case> cases = {
+        {"calm, a rival close ahead", 3, 4, 20, Aim::Path, Base::Top, 1},
+        {"level 5, not after the leader", 5, 8, 20, Aim::Path, Base::Top, 1},
+        {"level 5 after the leader, 5-10 m", 5, 8, 20, Aim::Lead, Base::Top, 1, leading},
+        {"level 10, more than 10 m ahead", 10, 15, 20, Aim::Path, Base::Top, 1},
+        {"level 10, within 5 m ahead: rams it", 10, 4, 20, Aim::Car, Base::Top, 1},
+        {"level 10, far ahead: waits", 10, 60, 20, Aim::Path, Base::Top, 0.1f},
+        {"level 10, right behind", 10, -2, 20, Aim::Path, Base::Rival, 0.1f},
+        {"level 10, behind within 10 m, slow", 10, -8, 5, Aim::Lead, Base::Rival, 0.9f},
+        {"level 10, behind 20 m, slow", 10, -20, 10, Aim::Path, Base::Rival, 0.85f},
+        {"level 10, behind 30 m, fast", 10, -30, 25, Aim::Path, Base::Top, 0.9f},
+        {"wrong way", 10, 4, 20, Aim::Path, Base::Top, 0.2f,
+         [](OpponentControl& d) { d.stats->goingWrongway = true; }},
+        {"on grass", 10, 4, 20, Aim::Path, Base::Top, 0.3f,
+         [](OpponentControl& d) { d.onGrass = true; }},
+        {"stalled", 0, 40, 20, Aim::Path, Base::Top, 1,
+         [](OpponentControl& d) { d.aiState = OpponentControl::AiState::Carstalled; }, 0, 0.3f},
+        {"red lights", 0, 40, 20, Aim::Path, Base::Top, 1,
+         [this](OpponentControl&) { race_->_raceState = RaceState::RedLights; }, 0, 0.3f},
+        {"holding the field at the start", 0, 40, 20, Aim::Path, Base::Top, 1,
+         [](OpponentControl& d) {
+             d.blockOnStart = true;
+             d.randomBlockNumber = 3;
+             d.stats->teamRank = 1;
+         },
+         1, 1, 20000, 5000},
+        {"reversing", 0, 40, 20, Aim::Path, Base::Top, 1,
+         [](OpponentControl& d) { d.reverse = true; }, -1},
+    };
+    OpponentControl& driver = MakeAiCar("Driver", "AA", {0, 0, 0});
+    OpponentControl& rival = MakeAiCar("Rival", "BB", {0, 0, 100});
+    Pin(driver);
+    RunFrames(1);
+    eng::Rigidbody& rivalBody = *rival.GetComponent<eng::Rigidbody>();
+    rivalBody.SetUseGravity(false);
+    auto& car = *driver.GetComponent<Dravo::VehicleController>();
+    eng::Transform& lookAhead = *StatsOf(driver).target;
+    const Vec3 pathPoint = lookAhead.Position();
+    ASSERT_GT(pathPoint.z, 1) << "the path runs ahead along +Z";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lookAhead.SetPosition(pathPoint);
+        race_->_raceState = RaceState::Racing;
+        driver.stats->goingWrongway = false;
+        driver.stats->teamRank = 2;
+        driver.aiState = OpponentControl::AiState::FollowingPath;
+        driver.onGrass = false;
+        driver.reverse = false;
+        driver.blockOnStart = false;
+        driver.leadingCarAttack = false;
+        driver.searchingForTarget = true;
+        driver.settingAgroLevel = true;
+        driver.agroMeter = c.agro;
+        driver.targetAttack = &rival.GetTransform();
+        rival.GetTransform().SetPosition({0, 0, c.ahead});
+        rivalBody.SetVelocity({0, 0, c.rivalSpeed});
+        if (c.set) c.set(driver);
+        driver.FixedUpdate();
+
+        const Vec3 rivalAt{0, 0, c.ahead};
+        const Vec3 aimedAt = c.aim == Aim::Path   ? pathPoint
+                             : c.aim == Aim::Lead ? rivalAt + Vec3{0, 0, c.rivalSpeed}
+                                                  : rivalAt;
+        EXPECT_LT(Vec3::Distance(driver.offsetTargetPos, aimedAt), 1e-3f);
+        EXPECT_EQ(driver.target.Get() == &rival.GetTransform(), c.aim == Aim::Car);
+        const float base = c.base == Base::Top ? driver.topSpeed : c.rivalSpeed;
+        EXPECT_NEAR(driver.requiredSpeed, base * c.share, 1e-3f);
+        if (c.throttle > 0) {
+            EXPECT_GT(car.throttleInput, 0);
+        } else {
+            EXPECT_FLOAT_EQ(car.throttleInput, c.throttle);
+        }
+        EXPECT_FLOAT_EQ(car.brakeInput, c.brake);
+        EXPECT_FLOAT_EQ(car.maxBrakeForce, c.brakeForce);
+        EXPECT_FLOAT_EQ(car.brakeForceToMaxSlip, c.brakeSlip);
+    }
 }
 
 }  // namespace

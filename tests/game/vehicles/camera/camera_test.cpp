@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/testing/engine_test.h"
 #include "game/race/race_manager.h"
 #include "game/vehicles/camera/camera_manager.h"
+#include "game/vehicles/camera/camera_shake.h"
 #include "game/vehicles/camera/child_camera_position.h"
 #include "game/vehicles/camera/cinematic_camera.h"
 #include "game/vehicles/camera/player_camera.h"
@@ -225,6 +227,32 @@ TEST_F(CameraTest, MirrorFollowsItsStoredSwitchAndGoesForAReplay) {
         RunFrames(1);
         EXPECT_FALSE(camera.IsEnabled()) << "off for good";
     }
+}
+
+// The shake moves the camera only between its placement and the frame's end: once over, the
+// camera stands exactly where it stood, having drifted nowhere.
+TEST_F(CameraTest, AShakeJoltsTheCameraAndLeavesItWhereItWas) {
+    eng::Entity& camera = eng::Entity::Create("Camera");
+    const eng::Vec3 at{3, 2, -7};
+    camera.GetTransform().SetPosition(at);
+    CameraShake& shake = camera.AddComponent<CameraShake>();
+    RunFrames(1);
+    shake.Shake(1);
+    float furthest = 0;
+    for (int i = 0; i < 30; ++i) {
+        RunFrames(1);
+        furthest = std::max(furthest, eng::Vec3::Distance(camera.GetTransform().Position(), at));
+    }
+    EXPECT_GT(furthest, 0.02f);
+    EXPECT_LE(furthest, CameraShake::kMaxAmplitude * 1.8f);
+    EXPECT_FALSE(shake.Shaking());
+    RunFrames(1);
+    EXPECT_LT(eng::Vec3::Distance(camera.GetTransform().Position(), at), 1e-5f);
+
+    auto& race = eng::Entity::Create("Race").AddComponent<RaceManager>();
+    race._raceState = RaceState::Replay;
+    shake.Shake(1);
+    EXPECT_FALSE(shake.Shaking()) << "still in a replay";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -263,6 +265,7 @@ struct KeyRow {
     const char* derbyKey;  // derby car type 2
     float VehicleController::*field;
     float SetupSliders::*slider;
+    float scale = 1;  // test values are shares, the steering angle's degrees
 };
 
 constexpr KeyRow kKeyRows[] = {
@@ -273,7 +276,7 @@ constexpr KeyRow kKeyRows[] = {
     {"customhandlingbias", "derbycustomhandlingbias2", &VehicleController::handlingBias,
      &SetupSliders::handlingBiasSlider},
     {"customsteeringangle", "derbycustomsteeringangle2", &VehicleController::maxSteerAngle,
-     &SetupSliders::steeringAngleSlider},
+     &SetupSliders::steeringAngleSlider, 100},
     {"customengine", "derbycustomengine2", &VehicleController::forceCurveShape,
      &SetupSliders::engineSlider},
 };
@@ -284,7 +287,7 @@ TEST_F(SetupPanelTest, StoredKeysAsSpelledFeedTheirFieldsAndSliders) {
             return derby ? row.derbyKey : row.superstockKey;
         };
         const auto value = [](size_t row, float offset) {
-            return 0.1f * static_cast<float>(row + 1) + offset;
+            return (0.1f * static_cast<float>(row + 1) + offset) * kKeyRows[row].scale;
         };
         PlayerPrefs::DeleteAll();
         SetDerby(derby);
@@ -333,6 +336,46 @@ TEST_F(SetupsTest, MenuPanelLoadsAndSavesSuperstockKeysOnly) {
     for (int type = 0; type < 5; ++type)
         EXPECT_FALSE(SetupValues::HasStored(type));
     EXPECT_EQ(closed, 1);
+}
+
+// A stored set-up edited by hand or damaged: nothing the car's physics could not take reaches it.
+// A value past its slider is brought to the slider's nearer end; one that is no number reads as
+// the car's own value; each says so in a warning.
+TEST_F(SetupsTest, StoredValuesBeyondTheirSlidersOrNotNumbersNeverReachTheCar) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* key;
+        float stored;
+        float VehicleController::*field;
+        float expected;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"customengine", 1e30f, &VehicleController::forceCurveShape, 1, "is outside 0 to 1"},
+        {"customengine", -3, &VehicleController::forceCurveShape, 0, "is outside 0 to 1"},
+        {"customsteeringangle", 720, &VehicleController::maxSteerAngle, 45, "is outside 5 to 45"},
+        {"customsteeringangle", 0, &VehicleController::maxSteerAngle, 5, "is outside 5 to 45"},
+        {"custombrakebalance", nan, &VehicleController::brakeBalance, kTemplate.brakeBalance,
+         "is not a number"},
+        {"customhandlingbias", inf, &VehicleController::handlingBias, kTemplate.handlingBias,
+         "is not a number"},
+        {"customspringstiffness", -inf, &VehicleController::antiRoll, kTemplate.antiRoll,
+         "is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " = " << c.stored);
+        PlayerPrefs::DeleteAll();
+        eng::Log::ClearCaptured();
+        kStoredSuperstock.Save(std::nullopt);
+        PlayerPrefs::SetFloat(c.key, c.stored);
+        VehicleController& car = Spawn(MakeTemplate(std::nullopt));
+        EXPECT_FLOAT_EQ(car.*c.field, c.expected);
+        EXPECT_TRUE(LogContains(eng::LogLevel::Warning, c.warning));
+        EXPECT_TRUE(LogContains(c.key));
+        eng::Destroy(car.GetEntity());
+        RunFrames(1);
+    }
 }
 
 }  // namespace

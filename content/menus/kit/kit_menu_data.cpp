@@ -1,0 +1,189 @@
+#include "content/menus/kit/kit_menu_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include "content/data/data_file.h"
+#include "content/data/field_reader.h"
+#include "engine/core/scene.h"
+#include "game/menus/kit/kit_names.h"
+
+namespace content {
+
+namespace {
+
+using Need = FieldReader::Need;
+using nlohmann::json;
+
+constexpr std::string_view kWhat = "Kit file";
+constexpr int kMaxPrice = 100'000'000;
+constexpr int kMaxLaps = 1000;
+constexpr int kMaxOpponents = 15;
+constexpr int kMaxId = 9999;
+
+void Flag(FieldReader& r, const json& entry, std::string_view key, bool& out) {
+    const auto it = entry.find(key);
+    if (it == entry.end()) return;
+    r.Check(it->is_boolean(), key, "must be true or false");
+    if (r.Ok()) out = it->get<bool>();
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// "#RRGGBB".
+std::optional<eng::Color> HexColor(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    float channels[3];
+    for (int i = 0; i < 3; ++i) {
+        const int high = HexDigit(text[1 + 2 * i]);
+        const int low = HexDigit(text[2 + 2 * i]);
+        if (high < 0 || low < 0) return std::nullopt;
+        channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return eng::Color{channels[0], channels[1], channels[2], 1};
+}
+
+void Colour(FieldReader& r, std::string_view key, eng::Color& out) {
+    std::string text;
+    r.Text(key, text, Need::Required);
+    if (!r.Ok()) return;
+    const std::optional<eng::Color> color = HexColor(text);
+    r.Check(color.has_value(), key, "must be a colour written #RRGGBB");
+    if (color) out = *color;
+}
+
+// A name that the preferences store keys by: not empty, and not a number's beginning.
+void KeyName(FieldReader& r, std::string& name, std::set<std::string>& taken) {
+    r.Text("name", name, Need::Required)
+        .Check(!name.empty(), "name", "must not be empty")
+        .Check(name.empty() || !std::isdigit(static_cast<unsigned char>(name.front())), "name",
+               "must not start with a digit")
+        .Check(!taken.contains(name), "name", "is used by another item");
+    if (r.Ok()) taken.insert(name);
+}
+
+std::optional<KitCarEntry> ReadCar(FieldReader& r, const json& entry, std::set<std::string>& names,
+                                   std::set<std::string>& cars) {
+    KitCarEntry car;
+    r.Text("car", car.car, Need::Required)
+        .Check(!car.car.empty(), "car", "must name a car")
+        .Check(!cars.contains(car.car), "car", "is offered twice");
+    KeyName(r, car.name, names);
+    // The car's unlock key, which its own name may share but no other item's may.
+    r.Check(car.car == car.name || !names.contains(car.car), "car", "is the name of another item");
+    r.Text("number", car.number).Integer("price", car.price, 0, kMaxPrice);
+    Flag(r, entry, "unlocked", car.unlocked);
+    r.Number("speed", car.speed, 0, 1)
+        .Number("acceleration", car.acceleration, 0, 1)
+        .Number("handling", car.handling, 0, 1)
+        .Number("braking", car.braking, 0, 1);
+    Colour(r, "paint", car.paint);
+    if (!r.Ok()) return std::nullopt;
+    cars.insert(car.car);
+    names.insert(car.car);
+    return car;
+}
+
+std::optional<KitRaceEntry> ReadRace(FieldReader& r, const json& entry, bool track,
+                                     std::set<std::string>& names) {
+    KitRaceEntry race;
+    KeyName(r, race.name, names);
+    r.Text("scene", race.scene, Need::Required)
+        .Check(eng::SceneManager::IsRegistered(race.scene), "scene", "is not a scene of the game")
+        .Text("length", race.length);
+    if (track) r.Text("location", race.location).Text("surface", race.surface);
+    std::string type = "Circuit";
+    std::string difficulty = "Meduim";
+    r.Text("raceType", type).Text("aiDifficulty", difficulty);
+    const auto raceType = Vrek::kit::RaceTypeNamed(type);
+    const auto aiDifficulty = Vrek::kit::AiDifficultyNamed(difficulty);
+    r.Check(raceType.has_value(), "raceType", "must name a race type")
+        .Check(aiDifficulty.has_value(), "aiDifficulty", "must name an AI difficulty");
+    race.raceType = raceType.value_or(race.raceType);
+    race.aiDifficulty = aiDifficulty.value_or(race.aiDifficulty);
+    r.Integer("laps", race.laps, 1, kMaxLaps)
+        .Integer("aiCount", race.aiCount, 0, kMaxOpponents)
+        .Integer("price", race.price, 0, kMaxPrice)
+        .Integer("placeInMenu", race.placeInMenu, -kMaxPrice, kMaxPrice);
+    if (track) r.Integer("dayornight", race.dayornight, 0, 1);
+    Flag(r, entry, "unlocked", race.unlocked);
+    Flag(r, entry, "dontUseRedLights", race.dontUseRedLights);
+    Flag(r, entry, "dontGetAgro", race.dontGetAgro);
+    if (!r.Ok()) return std::nullopt;
+    return race;
+}
+
+std::optional<KitLookEntry> ReadLook(FieldReader& r, std::set<int>& ids) {
+    KitLookEntry look;
+    r.Text("name", look.name, Need::Required)
+        .Integer("ID", look.id, 0, kMaxId)
+        .Check(!ids.contains(look.id), "ID", "is used by another item")
+        .Integer("price", look.price, 0, kMaxPrice);
+    Colour(r, "color", look.color);
+    if (!r.Ok()) return std::nullopt;
+    ids.insert(look.id);
+    return look;
+}
+
+// Every entry of one list through `read`; one that fails is reported and left out.
+template <class Entry, class Read>
+bool ReadList(FieldReader& file, std::string_view resource, std::string_view key,
+              std::vector<Entry>& out, Read read) {
+    const json* list = file.List(key, Need::Required);
+    file.Check(list == nullptr || list->size() <= kMaxKitItems, key,
+               fmt::format("must hold at most {} items", kMaxKitItems));
+    if (!file.Ok()) {
+        ReportDataProblem(kWhat, resource, file.Problem());
+        return false;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        FieldReader item((*list)[i], file.PlaceOf(key, i));
+        std::optional<Entry> entry = item.Ok() ? read(item, (*list)[i]) : std::nullopt;
+        if (entry) {
+            out.push_back(std::move(*entry));
+        } else {
+            ReportDataProblem(kWhat, resource, item.Problem() + "; it is left out");
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<KitMenuData> LoadKitMenuData(std::string_view resource) {
+    const std::optional<json> file = ReadDataJson(resource, kWhat);
+    if (!file) return std::nullopt;
+    FieldReader root(*file, "");
+    if (!root.Ok()) {
+        ReportDataProblem(kWhat, resource, root.Problem());
+        return std::nullopt;
+    }
+    KitMenuData data;
+    std::set<std::string> names;  // one name space: every name is a key of the same store
+    std::set<std::string> cars;
+    std::set<int> paintIds;
+    std::set<int> rimIds;
+    const bool read =
+        ReadList(root, resource, "cars", data.cars,
+                 [&](FieldReader& r, const json& j) { return ReadCar(r, j, names, cars); }) &&
+        ReadList(root, resource, "tracks", data.tracks,
+                 [&](FieldReader& r, const json& j) { return ReadRace(r, j, true, names); }) &&
+        ReadList(root, resource, "events", data.events,
+                 [&](FieldReader& r, const json& j) { return ReadRace(r, j, false, names); }) &&
+        ReadList(root, resource, "paints", data.paints,
+                 [&](FieldReader& r, const json&) { return ReadLook(r, paintIds); }) &&
+        ReadList(root, resource, "rims", data.rims,
+                 [&](FieldReader& r, const json&) { return ReadLook(r, rimIds); });
+    if (!read) return std::nullopt;
+    return data;
+}
+
+}  // namespace content
