@@ -1,10 +1,12 @@
 // Eight cars lapping the oval under scripted drivers: the cost of one 0.02 s physics step (the
-// Bullet step, every wheel ray and tyre force, the drivers), and the lap time of a scripted car.
+// Bullet step, every wheel ray and tyre force, the drivers), without and with the cars' extras;
+// the lap time of a scripted car; and one hard impact on a car's damage.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "content/cars/car_extras.h"
 #include "content/cars/car_templates.h"
 #include "content/tracks/oval_track_builder.h"
 #include "content/tracks/oval_track_data.h"
@@ -51,9 +53,13 @@ Race SetUpRace(const eng::testing::TempDir& dataDir, int cars) {
     return race;
 }
 
+// Arg 1: with the cars' extras (their sound, exhausts, smoke and fire feeds, damage); 0: the
+// physics and the drivers alone.
 void BM_EightCarsPhysicsStep(benchmark::State& state) {
     const eng::testing::TempDir dataDir;
     const Race race = SetUpRace(dataDir, 8);
+    for (ScriptedDriver* driver : race.drivers)
+        content::SetCarExtrasEnabled(driver->GetEntity(), state.range(0) != 0);
     constexpr int kWarmUp = 150;  // off the grid and rolling
     for (int i = 0; i < kWarmUp; ++i)
         eng::Engine::Tick(kStep);
@@ -70,7 +76,11 @@ void BM_EightCarsPhysicsStep(benchmark::State& state) {
         covered / (static_cast<float>(race.drivers.size()) * static_cast<float>(steps) * kStep);
     eng::Engine::Reset();
 }
-BENCHMARK(BM_EightCarsPhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EightCarsPhysicsStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgName("extras")
+    ->Arg(0)
+    ->Arg(1);
 
 // A standing lap from the front of the grid, then a flying lap, in simulated seconds.
 void BM_ScriptedLapTime(benchmark::State& state) {

@@ -73,14 +73,17 @@ Samples EngineNote(float rpm, uint32_t seed) {
     Noise phases(seed * 7 + 1);
     constexpr int kHarmonics = 18;
     double phase[kHarmonics];
-    for (double& p : phase)
-        p = (phases.Next() + 1) * kTwoPi / 2;
+    double level[kHarmonics];
+    for (int k = 0; k < kHarmonics; ++k) {
+        phase[k] = (phases.Next() + 1) * kTwoPi / 2;
+        level[k] = 1 / std::pow(k + 1, 1.1);
+    }
     Samples s(kRate);
     for (int i = 0; i < kRate; ++i) {
         const double t = static_cast<double>(i) / kRate;
         double v = 0;
-        for (int k = 1; k <= kHarmonics; ++k)
-            v += std::sin(kTwoPi * k * firing * t + phase[k - 1]) / std::pow(k, 1.1);
+        for (int k = 0; k < kHarmonics; ++k)
+            v += std::sin(kTwoPi * (k + 1) * firing * t + phase[k]) * level[k];
         v += 0.45 * std::sin(kTwoPi * turn * t) + 0.25 * std::sin(kTwoPi * 2 * turn * t + 1.3);
         const double pulse = 0.5 + 0.5 * std::cos(kTwoPi * firing * t);
         v += 0.6 * rush[static_cast<size_t>(i)] * pulse;

@@ -39,6 +39,9 @@ constexpr float kRpmPerRadian = 9.5492966f;
 constexpr float kPlayerNoteVolume = 0.24f;
 constexpr float kAiNoteVolume = 0.18f;
 constexpr float kHeardFrom = 6;  // m, full level this close to an AI car
+// A car against a wall or another car reports an impact at most this often (s): each one dents,
+// and a long scrape denting twice a second shows as much as one denting five times.
+constexpr float kImpactInterval = 0.5f;
 // A dented panel crumples by this much (m) on the cars' 0.2 m mesh; the component's own 0.1 m
 // tears a shell this fine into foil.
 constexpr float kCrumple = 0.04f;
@@ -53,6 +56,8 @@ void AddDamage(eng::Entity& car, bool ai) {
         damage.nodes.emplace_back(&wheel->GetTransform());
     damage.enableRepairKey = !ai;
     damage.maxVertexFracture = kCrumple;
+    if (auto* controller = car.GetComponent<Dravo::VehicleController>())
+        controller->impactInterval = kImpactInterval;
 }
 
 eng::AudioSource& Source(eng::Entity& holder, bool ai, std::string_view clip = {}) {

@@ -15,8 +15,8 @@ namespace {
 // One particle a physics step (50 a second) from each of eight cars, for as long as they live.
 constexpr int kCars = 8;
 constexpr int kPerSecond = 50;
-constexpr float kSmokeLife = 1.2f;
-constexpr float kFlameLife = 0.45f;
+constexpr float kSmokeLife = 0.8f;
+constexpr float kFlameLife = 0.35f;
 
 eng::ParticleSystem& System(eng::Entity& e, const eng::ParticleSystem::Settings& settings) {
     // The systems throw their particles upwards.
@@ -75,7 +75,7 @@ void BuildWallParticles() {
 void BuildTrackEffects() {
     eng::Entity& smoke = eng::Entity::Create("EngineSmoke");
     // Sent out from the car's body (its origin is on the road), so big enough to rise out of it.
-    System(smoke, Emitted(kSmokeLife, 2.6f, 1.3f, 2.0f, {1, 1, 1, 1}));
+    System(smoke, Emitted(kSmokeLife, 3.0f, 1.4f, 2.2f, {1, 1, 1, 1}));
     smoke.AddComponent<Vrek::QelEngineSmoke>();
     eng::Entity& fire = eng::Entity::Create("EngineFire");
     System(fire, Emitted(kFlameLife, 2.8f, 1.7f, 0.5f, {1, 0.55f, 0.12f, 0.9f}));

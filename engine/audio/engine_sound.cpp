@@ -83,8 +83,9 @@ float EngineSound::LayerWeight(size_t index, float atRpm) const {
         if (atRpm >= above || above <= here) return 0;
         t = 1 - (atRpm - here) / (above - here);
     }
-    // Equal power, so the note keeps its loudness through the cross-fade.
-    return std::sin(t * Mathf::PI / 2);
+    // Equal power, so the note keeps its loudness through the cross-fade: sin(t * pi / 2), near
+    // enough for a fade (within 3 %) and cheap.
+    return t * (1.5f - 0.5f * t * t);
 }
 
 void EngineSound::Sound(AudioSource* source, float sourceVolume, float pitch) const {

@@ -76,15 +76,27 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Simulate(float dt) {
     const Vec3 gravity = kGravity * settings_.gravityModifier;
+    const bool changes = settings_.endSize != 1.0f || settings_.endAlpha != 1.0f;
     for (Particle& p : runtime_.particles) {
         p.remaining -= dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        if (!changes) continue;
         const float age = p.lifetime > 0 ? 1.0f - p.remaining / p.lifetime : 1.0f;
         p.size = p.startSize * Mathf::Lerp(1.0f, settings_.endSize, age);
         p.color.a = p.startAlpha * Mathf::Lerp(1.0f, settings_.endAlpha, age);
     }
-    std::erase_if(runtime_.particles, [](const Particle& p) { return p.remaining <= 0; });
+    // The dead go by swapping the last one in, so a frame moves only as many particles as died
+    // (the oldest, at the front, would otherwise shift every other one down).
+    auto& live = runtime_.particles;
+    for (size_t i = 0; i < live.size();) {
+        if (live[i].remaining > 0) {
+            ++i;
+            continue;
+        }
+        live[i] = live.back();
+        live.pop_back();
+    }
 }
 
 void ParticleSystem::EmitFromRate(float dt) {

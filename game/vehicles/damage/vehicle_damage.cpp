@@ -109,19 +109,20 @@ void VehicleDamage::ApplyWheelDamageOption() {
 void VehicleDamage::TakeRestShapes() {
     Runtime& r = runtime_;
     r.m_originalMeshes.clear();
-    r.meshShapes.clear();
+    r.restNormals.clear();
     for (const auto& handle : meshes) {
         eng::MeshFilter* filter = handle.Get();
         if (filter == nullptr) {
             r.m_originalMeshes.emplace_back();
-            r.meshShapes.emplace_back();
+            r.restNormals.emplace_back();
             continue;
         }
         // The car's own copy, so a dent shows on this car only.
         eng::Mesh& mesh = filter->GetMesh();
         mesh.MarkDynamic();
-        r.m_originalMeshes.emplace_back(mesh.Vertices());
-        r.meshShapes.push_back(mesh.Vertices());
+        if (mesh.Normals().empty()) mesh.RecalculateNormals();
+        r.m_originalMeshes.emplace_back(mesh.Vertices(), mesh.Indices());
+        r.restNormals.push_back(mesh.Normals());
     }
     r.m_originalColliders.clear();
     for (const auto& handle : colliders) {
@@ -154,13 +155,12 @@ void VehicleDamage::RestoreAll() {
     Runtime& r = runtime_;
     for (size_t i = 0; i < meshes.size() && i < r.m_originalMeshes.size(); ++i) {
         eng::MeshFilter* filter = meshes[i].Get();
-        std::vector<eng::Vec3>& shape = r.meshShapes[i];
         const std::vector<eng::Vec3>& rest = r.m_originalMeshes[i].Rest();
-        if (filter == nullptr || shape == rest) continue;
-        shape = rest;
+        if (filter == nullptr || filter->GetMesh().Vertices() == rest) continue;
+        r.m_originalMeshes[i].Reset();
         eng::Mesh& mesh = filter->GetMesh();
-        mesh.SetVertices(shape);
-        mesh.RecalculateNormals();
+        mesh.SetVertices(rest);
+        mesh.SetNormals(r.restNormals[i]);
     }
     for (size_t i = 0; i < colliders.size() && i < r.m_originalColliders.size(); ++i) {
         eng::MeshCollider* collider = colliders[i].Get();
@@ -168,6 +168,7 @@ void VehicleDamage::RestoreAll() {
         if (!shared || shared->vertices == r.m_originalColliders[i].Rest()) continue;
         auto restored = std::make_shared<eng::CollisionMesh>(*shared);
         restored->vertices = r.m_originalColliders[i].Rest();
+        r.m_originalColliders[i].Reset();
         collider->SetMesh(std::move(restored));
     }
     for (size_t i = 0; i < nodes.size() && i < r.m_originalNodePositions.size(); ++i) {
@@ -211,11 +212,11 @@ void VehicleDamage::DentMeshes(eng::Vec3 point, eng::Vec3 velocity) {
         const eng::Bounds bounds = mesh.GetBounds();
         const eng::Vec3 nearest = eng::Vec3::Max(bounds.Min(), eng::Vec3::Min(p, bounds.Max()));
         if (eng::Vec3::Distance(nearest, p) >= shape.radius) continue;
-        std::vector<eng::Vec3>& now = r.meshShapes[i];
-        if (!r.m_originalMeshes[i].Dent(now, p, t.InverseTransformDirection(velocity), shape))
+        DentMesh& dents = r.m_originalMeshes[i];
+        if (!dents.Dent(mesh.EditVertices(), p, t.InverseTransformDirection(velocity), shape))
             continue;
-        mesh.SetVertices(now);
-        mesh.RecalculateNormals();
+        dents.RefreshNormals(mesh.Vertices(), mesh.EditNormals());
+        mesh.RecalculateBounds();
     }
 }
 
@@ -316,12 +317,11 @@ void VehicleDamage::RepairStep(float dt) {
     for (size_t i = 0; i < meshes.size() && i < r.m_originalMeshes.size(); ++i) {
         eng::MeshFilter* filter = meshes[i].Get();
         if (filter == nullptr) continue;
-        std::vector<eng::Vec3>& now = r.meshShapes[i];
-        if (now == r.m_originalMeshes[i].Rest()) continue;
-        done = r.m_originalMeshes[i].Repair(now, step, kRepairTolerance) && done;
         eng::Mesh& mesh = filter->GetMesh();
-        mesh.SetVertices(now);
+        if (mesh.Vertices() == r.m_originalMeshes[i].Rest()) continue;
+        done = r.m_originalMeshes[i].Repair(mesh.EditVertices(), step, kRepairTolerance) && done;
         mesh.RecalculateNormals();
+        mesh.RecalculateBounds();
     }
     const float turn = step * kRepairDegreesPerMetre;
     for (size_t i = 0; i < nodes.size() && i < r.m_originalNodePositions.size(); ++i) {

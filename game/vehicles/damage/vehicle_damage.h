@@ -63,8 +63,8 @@ public:
 private:
     struct Runtime {
         std::vector<DentMesh> m_originalMeshes;
-        // The body meshes' shape now, edited in place and handed to the meshes.
-        std::vector<std::vector<eng::Vec3>> meshShapes;
+        // The body meshes' normals at rest.
+        std::vector<std::vector<eng::Vec3>> restNormals;
         std::vector<DentMesh> m_originalColliders;
         std::vector<eng::Vec3> m_originalNodePositions;
         std::vector<eng::Quat> m_originalNodeRotations;

@@ -66,6 +66,7 @@ float VehicleAudio::Throttle() const {
 
 void VehicleAudio::Update() {
     const float dt = eng::Time::DeltaTime();
+    const float throttle = Throttle();
     const Vrek::PlayerInputControl* input = runtime_.input.Get();
     const bool stalled = input != nullptr && input->CarStalled();
     if (stalled) {
@@ -75,12 +76,12 @@ void VehicleAudio::Update() {
         if (EnginesMayRev()) {
             SimulatedEngine();
         } else {
-            FromTheWheels(dt);
+            FromTheWheels(throttle, dt);
         }
-        TurboDump(dt);
+        TurboDump(throttle, dt);
     }
     runtime_.lastGear = m_gear;
-    runtime_.lastThrottle = Throttle();
+    runtime_.lastThrottle = throttle;
 }
 
 void VehicleAudio::Stalled() {
@@ -125,7 +126,7 @@ VehicleAudio::GearAndRpm VehicleAudio::FromWheels(float wheelRpm) const {
     return {gear, e.gearDownRpm + eng::Mathf::Clamp(d - span * whole, 0.0f, span)};
 }
 
-void VehicleAudio::FromTheWheels(float dt) {
+void VehicleAudio::FromTheWheels(float throttle, float dt) {
     const VehicleController* car = runtime_.vehicle.Get();
     if (car == nullptr) return;
     float sum = 0;
@@ -153,7 +154,6 @@ void VehicleAudio::FromTheWheels(float dt) {
     m_gear = geared.gear;
     const float follow = Clamp01(runtime_.rpmDamping * dt);
     m_engineRpm = eng::Mathf::Lerp(m_engineRpm, targetRpm, follow);
-    const float throttle = Throttle();
     runtime_.throttleRpm =
         eng::Mathf::Lerp(runtime_.throttleRpm, throttle * engine.throttleRpmBoost, follow);
     SoundEngine(m_engineRpm, runtime_.throttleRpm, std::fabs(throttle), dt);
@@ -176,9 +176,8 @@ void VehicleAudio::SoundEngine(float rpm, float throttleRpm, float input, float 
     source->SetVolume(eng::Mathf::Lerp(source->Volume(), target, Clamp01(dt * rate)));
 }
 
-void VehicleAudio::TurboDump(float dt) {
+void VehicleAudio::TurboDump(float throttle, float dt) {
     Runtime& r = runtime_;
-    const float throttle = Throttle();
     const float now = eng::Time::GameTime();
     const bool falling = dt > 0 && (throttle - r.lastThrottle) / dt < 0;
     const bool changedUp = r.lastGear >= 1 && m_gear > r.lastGear;

@@ -102,11 +102,11 @@ private:
     void Route();
     void Stalled();
     void SimulatedEngine();
-    void FromTheWheels(float dt);
+    void FromTheWheels(float throttle, float dt);
     // Pitch and volume of the engine source at `rpm` (+ `throttleRpm`) and `input`.
     void SoundEngine(float rpm, float throttleRpm, float input, float dt);
     void StopStall();
-    void TurboDump(float dt);
+    void TurboDump(float throttle, float dt);
     float Throttle() const;
 
     eng::NotCopied<Runtime> runtime_;

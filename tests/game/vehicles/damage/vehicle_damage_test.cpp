@@ -204,6 +204,14 @@ TEST_F(VehicleDamageTest, ARepairBringsBackEveryVertexAndWheel) {
     EXPECT_EQ(wheel.GetTransform().LocalPosition(), wheelRest);
     EXPECT_EQ(wheel.GetTransform().LocalRotation(), turnRest);
     EXPECT_TRUE(wheel.visual->GetEntity().ActiveSelf());
+
+    damage.OnImpact({{0.9f, 0.6f, -1}, {-30, 0, 5}, {}});  // a dent on the repaired shell
+    eng::Mesh afresh = shell.GetMesh();
+    afresh.RecalculateNormals();
+    for (size_t i = 0; i < rest.size(); ++i) {
+        EXPECT_LT(Vec3::Distance(shell.GetMesh().Normals()[i], afresh.Normals()[i]), 1e-4f)
+            << "vertex " << i;
+    }
 }
 
 TEST_F(VehicleDamageTest, AnAiCarIsNotRepairedByTheKey) {
@@ -221,7 +229,15 @@ TEST_F(VehicleDamageTest, EachCarDentsItsOwnShellAndSwitchedOffIsWhole) {
     };
     const std::vector<Vec3> rest = shellOf(dented).GetMesh().Vertices();
     dented.OnImpact({{0, 0.6f, 2}, {0, 0, -30}, {}});
+    dented.OnImpact({{0.8f, 0.5f, 1}, {-25, 0, -10}, {}});
     EXPECT_NE(shellOf(dented).GetMesh().Vertices(), rest);
+    // The normals a dent works out again are those of the whole mesh worked out afresh.
+    eng::Mesh afresh = shellOf(dented).GetMesh();
+    afresh.RecalculateNormals();
+    const auto& normals = shellOf(dented).GetMesh().Normals();
+    ASSERT_EQ(normals.size(), afresh.Normals().size());
+    for (size_t i = 0; i < normals.size(); ++i)
+        EXPECT_LT(Vec3::Distance(normals[i], afresh.Normals()[i]), 1e-4f) << "vertex " << i;
     EXPECT_EQ(shellOf(other).GetMesh().Vertices(), rest);
     EXPECT_EQ(shellOf(dented).SharedMesh()->Vertices(), rest) << "the template's mesh is untouched";
     VehicleWheel& wheel = Wheel(dented, "WheelLF");
