@@ -78,22 +78,29 @@ void VehicleDamage::ApplyWheelDamageOption() {
     whlDamageLevel =
         eng::PlayerPrefs::GetInt(game::keys::kWheelDamage, game::keys::kDefaultWheelDamage);
     const Vrek::RaceManager* race = Race();
-    const bool derby = race != nullptr && race->isDemoDerby;
-    if (!derby) {
-        struct Level {
-            float damage, removal, radius, rotation;
-        };
-        constexpr Level kLevels[] = {
-            {0.25f, 0.35f, 0.4f, 10}, {0.23f, 0.30f, 1.2f, 35}, {0.23f, 0.28f, 1.6f, 45}};
-        if (whlDamageLevel < 0 || whlDamageLevel > 2) return;
-        const Level& l = kLevels[whlDamageLevel];
-        wheelDamageThreshold = l.damage;
-        wheelRemovalThreshold = l.removal;
-        nodeDamageRadius = l.radius;
-        maxNodeRotation = l.rotation;
-        return;
+    if (race != nullptr && race->isDemoDerby) {
+        ApplyDerbyLevel();
+    } else {
+        ApplySuperstockLevel();
     }
-    // A derby scales the car's own values; at 0 it keeps them.
+}
+
+void VehicleDamage::ApplySuperstockLevel() {
+    struct Level {
+        float damage, removal, radius, rotation;
+    };
+    constexpr Level kLevels[] = {
+        {0.25f, 0.35f, 0.4f, 10}, {0.23f, 0.30f, 1.2f, 35}, {0.23f, 0.28f, 1.6f, 45}};
+    if (whlDamageLevel < 0 || whlDamageLevel > 2) return;
+    const Level& l = kLevels[whlDamageLevel];
+    wheelDamageThreshold = l.damage;
+    wheelRemovalThreshold = l.removal;
+    nodeDamageRadius = l.radius;
+    maxNodeRotation = l.rotation;
+}
+
+// A derby scales the car's own values; at 0 (or missing) it keeps them.
+void VehicleDamage::ApplyDerbyLevel() {
     struct Scale {
         float thresholds, radius, rotation;
     };

@@ -72,6 +72,8 @@ private:
     };
 
     void ApplyWheelDamageOption();
+    void ApplySuperstockLevel();
+    void ApplyDerbyLevel();
     void TakeRestShapes();
     void RestoreAll();
     void DentMeshes(eng::Vec3 point, eng::Vec3 velocity);
