@@ -15,8 +15,8 @@ namespace {
 // One particle a physics step (50 a second) from each of eight cars, for as long as they live.
 constexpr int kCars = 8;
 constexpr int kPerSecond = 50;
-constexpr float kSmokeLife = 0.8f;
-constexpr float kFlameLife = 0.35f;
+constexpr float kSmokeLife = 0.7f;
+constexpr float kFlameLife = 0.3f;
 
 eng::ParticleSystem& System(eng::Entity& e, const eng::ParticleSystem::Settings& settings) {
     // The systems throw their particles upwards.

@@ -40,12 +40,4 @@ AudioClip AudioClip::Synthesize(std::string name, float seconds,
     return AudioClip(std::move(name), frequency, 1, std::move(samples));
 }
 
-int AudioClip::SampleCount() const {
-    return static_cast<int>(samples_.size() / static_cast<size_t>(channels_));
-}
-
-float AudioClip::Length() const {
-    return static_cast<float>(static_cast<double>(SampleCount()) / frequency_);
-}
-
 }  // namespace eng

@@ -28,8 +28,13 @@ public:
     int Frequency() const { return frequency_; }
     int Channels() const { return channels_; }
     // Frames: one sample per channel.
-    int SampleCount() const;
-    float Length() const;
+    int SampleCount() const {
+        return static_cast<int>(samples_.size() / static_cast<size_t>(channels_));
+    }
+    // Seconds; asked for by every playing source every frame.
+    float Length() const {
+        return static_cast<float>(static_cast<double>(SampleCount()) / frequency_);
+    }
     const std::vector<float>& Samples() const { return samples_; }
 
 private:

@@ -4,7 +4,6 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/math/mathf.h"
 
 namespace eng {
 namespace {
@@ -62,8 +61,10 @@ void ParticleSystem::Spawn(const EmitParams& params) {
     p.size = params.startSize.value_or(settings_.startSize);
     p.lifetime = params.startLifetime.value_or(settings_.startLifetime);
     p.remaining = p.lifetime;
-    p.startSize = p.size;
-    p.startAlpha = p.color.a;
+    if (p.lifetime > 0) {
+        p.sizeRate = p.size * (settings_.endSize - 1) / p.lifetime;
+        p.alphaRate = p.color.a * (settings_.endAlpha - 1) / p.lifetime;
+    }
     runtime_.particles.push_back(p);
 }
 
@@ -76,15 +77,12 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Simulate(float dt) {
     const Vec3 gravity = kGravity * settings_.gravityModifier;
-    const bool changes = settings_.endSize != 1.0f || settings_.endAlpha != 1.0f;
     for (Particle& p : runtime_.particles) {
         p.remaining -= dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
-        if (!changes) continue;
-        const float age = p.lifetime > 0 ? 1.0f - p.remaining / p.lifetime : 1.0f;
-        p.size = p.startSize * Mathf::Lerp(1.0f, settings_.endSize, age);
-        p.color.a = p.startAlpha * Mathf::Lerp(1.0f, settings_.endAlpha, age);
+        p.size += p.sizeRate * dt;
+        p.color.a += p.alphaRate * dt;
     }
     // The dead go by swapping the last one in, so a frame moves only as many particles as died
     // (the oldest, at the front, would otherwise shift every other one down).

@@ -18,9 +18,9 @@ struct Particle {
     float size = 1;
     float lifetime = 1;   // seconds it lives in all
     float remaining = 1;  // seconds left
-    // What it was born with; size and alpha change from these over its life.
-    float startSize = 1;
-    float startAlpha = 1;
+    // How fast its size and alpha change, per second, to reach their end values as it dies.
+    float sizeRate = 0;
+    float alphaRate = 0;
 };
 
 // Overrides for Emit: what is set replaces the system's start value for those particles.

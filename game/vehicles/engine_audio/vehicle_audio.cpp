@@ -59,24 +59,20 @@ void VehicleAudio::Start() {
     runtime_.lastGear = m_gear;
 }
 
-float VehicleAudio::Throttle() const {
-    const VehicleController* car = runtime_.vehicle.Get();
-    return car != nullptr ? car->throttleInput : 0.0f;
-}
-
 void VehicleAudio::Update() {
     const float dt = eng::Time::DeltaTime();
-    const float throttle = Throttle();
+    const VehicleController* car = runtime_.vehicle.Get();
+    const float throttle = car != nullptr ? car->throttleInput : 0.0f;
+    eng::AudioSource* source = engine.audioSource.Get();
     const Vrek::PlayerInputControl* input = runtime_.input.Get();
-    const bool stalled = input != nullptr && input->CarStalled();
-    if (stalled) {
-        Stalled();
+    if (input != nullptr && input->CarStalled()) {
+        Stalled(source);
     } else {
-        StopStall();
+        StopStall(source);
         if (EnginesMayRev()) {
-            SimulatedEngine();
-        } else {
-            FromTheWheels(throttle, dt);
+            SimulatedEngine(source, dt);
+        } else if (car != nullptr) {
+            FromTheWheels(*car, source, throttle, dt);
         }
         TurboDump(throttle, dt);
     }
@@ -84,8 +80,8 @@ void VehicleAudio::Update() {
     runtime_.lastThrottle = throttle;
 }
 
-void VehicleAudio::Stalled() {
-    if (eng::AudioSource* source = engine.audioSource.Get()) source->Pause();
+void VehicleAudio::Stalled(eng::AudioSource* source) {
+    if (source != nullptr) source->Pause();
     eng::AudioSource* stall = stalledAudioSource.Get();
     if (stall != nullptr && runtime_.sfxOn && !stall->IsPlaying() && stall->Clip() &&
         stall->IsActiveAndEnabled()) {
@@ -96,16 +92,16 @@ void VehicleAudio::Stalled() {
     m_engineRpm = 0;
 }
 
-void VehicleAudio::StopStall() {
-    if (eng::AudioSource* source = engine.audioSource.Get()) source->UnPause();
+void VehicleAudio::StopStall(eng::AudioSource* source) {
+    if (source != nullptr) source->UnPause();
     if (eng::AudioSource* stall = stalledAudioSource.Get(); stall != nullptr && stall->IsPlaying())
         stall->Stop();
 }
 
-void VehicleAudio::SimulatedEngine() {
-    if (!engine.audioSource) return;
-    SoundEngine(engine.simulatedEngineRPMOmbrel, engine.simulatedEngineThrottleRPMOmbrel,
-                std::fabs(engine.simulatedVehicleInput), eng::Time::DeltaTime());
+void VehicleAudio::SimulatedEngine(eng::AudioSource* source, float dt) {
+    if (source == nullptr) return;
+    SoundEngine(*source, engine.simulatedEngineRPMOmbrel, engine.simulatedEngineThrottleRPMOmbrel,
+                std::fabs(engine.simulatedVehicleInput), dt);
     m_engineRpm = engine.simulatedEngineRPMOmbrel;
 }
 
@@ -126,19 +122,18 @@ VehicleAudio::GearAndRpm VehicleAudio::FromWheels(float wheelRpm) const {
     return {gear, e.gearDownRpm + eng::Mathf::Clamp(d - span * whole, 0.0f, span)};
 }
 
-void VehicleAudio::FromTheWheels(float throttle, float dt) {
-    const VehicleController* car = runtime_.vehicle.Get();
-    if (car == nullptr) return;
+void VehicleAudio::FromTheWheels(const VehicleController& car, eng::AudioSource* source,
+                                 float throttle, float dt) {
     float sum = 0;
     int driven = 0;
-    for (const auto& handle : car->Wheels()) {
+    for (const auto& handle : car.Wheels()) {
         const VehicleWheel* wheel = handle.Get();
         if (wheel == nullptr || !wheel->drive) continue;
         sum += wheel->AngularVelocity();
         ++driven;
     }
     if (driven == 0) {
-        if (eng::AudioSource* source = engine.audioSource.Get()) source->Stop();
+        if (source != nullptr) source->Stop();
         return;
     }
     const float target = sum / static_cast<float>(driven) * kRadiansToRpm;
@@ -156,24 +151,24 @@ void VehicleAudio::FromTheWheels(float throttle, float dt) {
     m_engineRpm = eng::Mathf::Lerp(m_engineRpm, targetRpm, follow);
     runtime_.throttleRpm =
         eng::Mathf::Lerp(runtime_.throttleRpm, throttle * engine.throttleRpmBoost, follow);
-    SoundEngine(m_engineRpm, runtime_.throttleRpm, std::fabs(throttle), dt);
+    if (source != nullptr)
+        SoundEngine(*source, m_engineRpm, runtime_.throttleRpm, std::fabs(throttle), dt);
 }
 
-void VehicleAudio::SoundEngine(float rpm, float throttleRpm, float input, float dt) {
-    eng::AudioSource* source = engine.audioSource.Get();
-    if (source == nullptr) return;
+void VehicleAudio::SoundEngine(eng::AudioSource& source, float rpm, float throttleRpm, float input,
+                               float dt) {
     const Engine& e = engine;
     const float ratio = e.maxRpm == e.idleRpm
                             ? 0.0f
                             : Clamp01((rpm + throttleRpm - e.idleRpm) / (e.maxRpm - e.idleRpm));
-    source->SetPitch(e.idlePitch + ratio * (e.maxPitch - e.idlePitch));
-    source->SetLoop(true);
-    if (runtime_.sfxOn && !source->IsPlaying() && source->Clip() && source->IsActiveAndEnabled())
-        source->Play();
+    source.SetPitch(e.idlePitch + ratio * (e.maxPitch - e.idlePitch));
+    source.SetLoop(true);
+    if (runtime_.sfxOn && !source.IsPlaying() && source.Clip() && source.IsActiveAndEnabled())
+        source.Play();
     const float target =
         e.idleVolume + ratio * (e.maxVolume - e.idleVolume) + input * e.throttleVolumeBoost;
-    const float rate = target > source->Volume() ? e.volumeChangeRateUp : e.volumeChangeRateDown;
-    source->SetVolume(eng::Mathf::Lerp(source->Volume(), target, Clamp01(dt * rate)));
+    const float rate = target > source.Volume() ? e.volumeChangeRateUp : e.volumeChangeRateDown;
+    source.SetVolume(eng::Mathf::Lerp(source.Volume(), target, Clamp01(dt * rate)));
 }
 
 void VehicleAudio::TurboDump(float throttle, float dt) {

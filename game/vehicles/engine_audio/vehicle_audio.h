@@ -100,14 +100,14 @@ private:
     };
 
     void Route();
-    void Stalled();
-    void SimulatedEngine();
-    void FromTheWheels(float throttle, float dt);
+    void Stalled(eng::AudioSource* source);
+    void StopStall(eng::AudioSource* source);
+    void SimulatedEngine(eng::AudioSource* source, float dt);
+    void FromTheWheels(const VehicleController& car, eng::AudioSource* source, float throttle,
+                       float dt);
     // Pitch and volume of the engine source at `rpm` (+ `throttleRpm`) and `input`.
-    void SoundEngine(float rpm, float throttleRpm, float input, float dt);
-    void StopStall();
+    void SoundEngine(eng::AudioSource& source, float rpm, float throttleRpm, float input, float dt);
     void TurboDump(float throttle, float dt);
-    float Throttle() const;
 
     eng::NotCopied<Runtime> runtime_;
 };

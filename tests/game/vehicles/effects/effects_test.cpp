@@ -76,9 +76,10 @@ TEST_F(EffectsTest, CarsSmokeAndBurnByEngineDamageButNeverOnceKnockedOut) {
                 EXPECT_EQ(Smoke().ParticleCount(), smokes ? 1 : 0);
                 EXPECT_EQ(Fire().ParticleCount(), burns ? 1 : 0);
                 if (smokes) {
-                    EXPECT_EQ(Smoke().Particles()[0].startAlpha, (e.dark ? dark : light).a);
+                    const eng::Color shade = e.dark ? dark : light;
                     EXPECT_EQ(*Vrek::QelEngineSmoke::instance->engineSmoke_emitParams.startColor,
-                              e.dark ? dark : light);
+                              shade);
+                    EXPECT_EQ(Smoke().Particles()[0].color.r, shade.r);
                 }
                 EXPECT_EQ(Vrek::QelFire::instance->isonFire, burns ? 1 : 0);
             }
