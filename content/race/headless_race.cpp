@@ -110,6 +110,7 @@ bool EveryCarHome(const RaceManager& race) {
 // What the extras did to one car, watched every step.
 struct Watched {
     eng::Handle<eng::Entity> car;
+    eng::Handle<Dravo::VehicleAudio> audio;
     HeadlessRaceRow extras;
     // Counted by the car's impact listener, which outlives this record.
     std::shared_ptr<int> impacts = std::make_shared<int>(0);
@@ -119,7 +120,7 @@ std::vector<Watched> Watch(const RaceManager& race) {
     std::vector<Watched> watched;
     for (const auto& car : race.allDrivers) {
         if (!car) continue;
-        watched.push_back({car, {}});
+        watched.push_back({car, car->GetComponent<Dravo::VehicleAudio>(), {}});
         if (auto* controller = car->GetComponent<Dravo::VehicleController>())
             controller->AddImpactListener(
                 [counted = watched.back().impacts](const auto&) { ++*counted; });
@@ -131,7 +132,7 @@ void Look(Watched& w) {
     const eng::Entity* car = w.car.Get();
     if (car == nullptr) return;
     HeadlessRaceRow& e = w.extras;
-    if (const auto* audio = car->GetComponent<Dravo::VehicleAudio>()) {
+    if (const Dravo::VehicleAudio* audio = w.audio.Get()) {
         e.topGear = std::max(e.topGear, audio->m_gear);
         e.topRpm = std::max(e.topRpm, audio->m_engineRpm);
         e.finite = e.finite && std::isfinite(audio->m_engineRpm);
@@ -140,9 +141,13 @@ void Look(Watched& w) {
     e.finite = e.finite && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
 }
 
-int LiveParticles(const char* emitter) {
-    const eng::Entity* found = eng::Entity::Find(emitter);
-    const auto* system = found != nullptr ? found->GetComponent<eng::ParticleSystem>() : nullptr;
+eng::Handle<eng::ParticleSystem> Emitter(const char* name) {
+    const eng::Entity* found = eng::Entity::Find(name);
+    return found != nullptr ? found->GetComponent<eng::ParticleSystem>() : nullptr;
+}
+
+int LiveParticles(const eng::Handle<eng::ParticleSystem>& emitter) {
+    const eng::ParticleSystem* system = emitter.Get();
     return system != nullptr ? system->ParticleCount() : 0;
 }
 
@@ -155,12 +160,15 @@ int RunToTheFlag(const RaceManager& race, int laps, std::vector<Watched>& watche
     double completeAt = -1;
     int stoppages = 0;
     bool stopped = false;
+    // Looked up once: the watching should cost the race next to nothing.
+    const eng::Handle<eng::ParticleSystem> smoke = Emitter("EngineSmoke");
+    const eng::Handle<eng::ParticleSystem> fire = Emitter("EngineFire");
     while (GameSeconds() < limit) {
         Step();
         for (Watched& w : watched)
             Look(w);
-        result.mostSmoke = std::max(result.mostSmoke, LiveParticles("EngineSmoke"));
-        result.mostFire = std::max(result.mostFire, LiveParticles("EngineFire"));
+        result.mostSmoke = std::max(result.mostSmoke, LiveParticles(smoke));
+        result.mostFire = std::max(result.mostFire, LiveParticles(fire));
         if (race.StoppagePending() && !stopped) ++stoppages;
         stopped = race.StoppagePending();
         everyCarHome = EveryCarHome(race);

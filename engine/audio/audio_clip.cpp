@@ -22,6 +22,8 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
     frequency_ = frequency;
     channels_ = channels;
     samples_ = std::move(samples);
+    frames_ = static_cast<int>(samples_.size() / static_cast<size_t>(channels_));
+    length_ = static_cast<float>(static_cast<double>(frames_) / frequency_);
 }
 
 AudioClip AudioClip::Synthesize(std::string name, float seconds,

@@ -89,12 +89,13 @@ float EngineSound::LayerWeight(size_t index, float atRpm) const {
 }
 
 void EngineSound::Sound(AudioSource* source, float sourceVolume, float pitch) const {
-    if (source == nullptr || !source->IsActiveAndEnabled() || !source->Clip()) return;
+    if (source == nullptr) return;
     // A silent loop is paused, so the mixer does not work on it.
     if (sourceVolume <= 0) {
         if (source->IsPlaying()) source->Pause();
         return;
     }
+    if (!source->IsActiveAndEnabled() || !source->Clip()) return;
     source->SetVolume(sourceVolume);
     source->SetPitch(pitch);
     if (source->IsPaused()) {

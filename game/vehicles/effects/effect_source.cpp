@@ -14,6 +14,11 @@ void EffectSource::Find(const eng::Component& effect) {
     input_ = root.GetComponent<Vrek::PlayerInputControl>();
 }
 
+eng::Vec3 EffectSource::Position(eng::Vec3 otherwise) const {
+    const eng::Rigidbody* body = body_.Get();
+    return body != nullptr ? body->GetTransform().Position() : otherwise;
+}
+
 bool EffectSource::IsPlayer() const {
     const eng::Entity* root = root_.Get();
     return root != nullptr && root->CompareTag(Vrek::kPlayerTag);

@@ -20,6 +20,9 @@ public:
     void Find(const eng::Component& effect);
 
     const eng::Rigidbody* Body() const { return body_.Get(); }
+    // Where the car's body is, or `otherwise` without one. Read from its transform, which the
+    // physics step leaves on the body's pose, so no pose is worked out again for each effect.
+    eng::Vec3 Position(eng::Vec3 otherwise) const;
     const Vrek::OpponentControl* Ai() const { return ai_.Get(); }
     bool IsPlayer() const;
     // The damage the player's input counted, or `otherwise` when the car has no player input.

@@ -9,10 +9,8 @@ void QelEngineSmokeEffects::Start() {
 
 void QelEngineSmokeEffects::FixedUpdate() {
     const EffectSource& car = car_;
-    if (const eng::Rigidbody* body = car.Body()) {
-        currentPosition = body->Position();
-        smokeVelocity = body->Velocity().Magnitude();
-    }
+    currentPosition = car.Position(currentPosition);
+    if (const eng::Rigidbody* body = car.Body()) smokeVelocity = body->Velocity().Magnitude();
     const bool ai = car.Ai() != nullptr;
     const bool player = car.IsPlayer();
     if (ai) currentEngineDamage = car.Ai()->engineDamage;

@@ -9,7 +9,7 @@ void QelFireEffects::Start() {
 
 void QelFireEffects::FixedUpdate() {
     const EffectSource& car = car_;
-    if (const eng::Rigidbody* body = car.Body()) currentPosition = body->Position();
+    currentPosition = car.Position(currentPosition);
     isFire = 0;
     if (car.Ai() != nullptr) {
         currentEngineDamage = car.Ai()->engineDamage;

@@ -22,10 +22,8 @@ void QelMultipleParticleSystems::Update() {
     const EffectSource& car = car_;
     const Vrek::OpponentControl* ai = car.Ai();
     if (ai == nullptr) return;
-    if (const eng::Rigidbody* body = car.Body()) {
-        currentPosition = body->Position();
-        smokeVelocity = body->Velocity().Magnitude();
-    }
+    currentPosition = car.Position(currentPosition);
+    if (const eng::Rigidbody* body = car.Body()) smokeVelocity = body->Velocity().Magnitude();
     currentEngineDamage = ai->engineDamage;
     const bool out = car.KnockedOut();
     isFire = currentEngineDamage >= kFireDamage && !out ? 1 : 0;
