@@ -132,8 +132,7 @@ void ReadRacers(FieldReader& r, QelChampionshipData& data,
         const std::string place = fmt::format("racers[{}]", i);
         const auto car = entry.is_string() ? cars.find(entry.get<std::string>()) : cars.end();
         r.Check(car != cars.end(), place, "must name a driver of the file")
-            .Check(car == cars.end() || listed.insert(car->first).second, place,
-                   "is listed twice");
+            .Check(car == cars.end() || listed.insert(car->first).second, place, "is listed twice");
         if (r.Ok()) data.qelchampionshipRacers.emplace_back(car->second, "", false);
     }
 }
@@ -162,8 +161,8 @@ struct ChampionshipEntry {
 
 std::optional<ChampionshipEntry> ReadChampionship(
     FieldReader& r, const std::set<std::string>& taken,
-    const std::map<std::string, eng::Handle<eng::Entity>>& cars,
-    std::set<std::string>& assets, std::set<std::string>& names) {
+    const std::map<std::string, eng::Handle<eng::Entity>>& cars, std::set<std::string>& assets,
+    std::set<std::string>& names) {
     ChampionshipEntry entry;
     QelChampionshipData& data = entry.data;
     r.Text("asset", entry.asset, Need::Required)
@@ -179,8 +178,8 @@ std::optional<ChampionshipEntry> ReadChampionship(
     ReadDifficulty(r, data);
     ReadRounds(r, data);
     ReadRacers(r, data, cars);
-    r.Integers("points", data.championshipPoints, 0, kMaxPoints,
-               data.qelchampionshipRacers.size(), kMaxChampionshipRacers);
+    r.Integers("points", data.championshipPoints, 0, kMaxPoints, data.qelchampionshipRacers.size(),
+               kMaxChampionshipRacers);
     ReadRewards(r, data);
     if (!r.Ok()) return std::nullopt;
     assets.insert(entry.asset);
@@ -215,8 +214,7 @@ std::map<std::string, eng::Handle<eng::Entity>> RegisterDrivers(const json& root
         CarSheet sheet = *FindSheet(sheets, driver->car);
         sheet.name = driver->asset;
         const Vrek::RacerDetails details{driver->name, driver->number, driver->number};
-        cars.emplace(driver->name,
-                     &BuildRacerCar(sheet, CarRole::AI, driver->paint, details));
+        cars.emplace(driver->name, &BuildRacerCar(sheet, CarRole::AI, driver->paint, details));
     }
     return cars;
 }

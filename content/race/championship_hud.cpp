@@ -1,5 +1,6 @@
 #include "content/race/championship_hud.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -25,8 +26,8 @@ using Anchor = eng::TextAnchor;
 using Column = Vrek::UIRaceEntryElement;
 
 constexpr eng::Vec2 kPageSize{1180, 660};
-// A full field of the grid's sixteen cars.
-constexpr int kTableRows = 16;
+// At most the grid's sixteen cars.
+constexpr int kMaxRows = 16;
 constexpr float kRowHeight = 27;
 constexpr float kHeadingTop = -92;
 constexpr int kCellFont = 18;
@@ -38,14 +39,14 @@ struct TableColumn {
 };
 
 constexpr TableColumn kRaceColumns[] = {
-    {"POS", 70, Column::Position},       {"DRIVER", 300, Column::Name},
-    {"CAR", 200, Column::Vehicle},       {"BEST LAP", 170, Column::BestLap},
-    {"TIME", 170, Column::TotalTime},    {"GAP", 170, Column::Gap},
+    {"POS", 70, Column::Position},    {"DRIVER", 300, Column::Name},
+    {"CAR", 200, Column::Vehicle},    {"BEST LAP", 170, Column::BestLap},
+    {"TIME", 170, Column::TotalTime}, {"GAP", 170, Column::Gap},
 };
 constexpr TableColumn kStandingsColumns[] = {
-    {"POS", 56, Column::Position},      {"DRIVER", 232, Column::Name},
-    {"CAR", 160, Column::Vehicle},      {"PTS", 72, Column::Points},
-    {"R1", 56, Column::PointsRound1},   {"R2", 56, Column::PointsRound2},
+    {"POS", 56, Column::Position},    {"DRIVER", 232, Column::Name},
+    {"CAR", 160, Column::Vehicle},    {"PTS", 72, Column::Points},
+    {"R1", 56, Column::PointsRound1}, {"R2", 56, Column::PointsRound2},
     {"R3", 56, Column::PointsRound3},
 };
 constexpr TableColumn kGridColumns[] = {
@@ -55,15 +56,15 @@ constexpr TableColumn kGridColumns[] = {
     {"R3", 56, Column::GridsRound3},
 };
 
-// A table of marked cells: a heading row, then `kTableRows` rows the table binds by their
-// markers. Rows stay empty until the table fills them.
+// A table of marked cells: a heading row, then a row for each car of the field, which the table
+// binds by their markers. Rows stay empty until the table fills them.
 void BuildTable(eng::Transform& page, Vrek::RaceEntry& table, const std::string& name, float left,
-                std::span<const TableColumn> columns) {
+                std::span<const TableColumn> columns, int rows) {
     float width = 0;
     for (const TableColumn& column : columns)
         width += column.width;
     eng::Transform& box =
-        Place(page, name, {0, 1}, {left, kHeadingTop}, {width, 36 + kRowHeight * kTableRows})
+        Place(page, name, {0, 1}, {left, kHeadingTop}, {width, 36 + kRowHeight * kMaxRows})
             .GetTransform();
     float x = 0;
     for (const TableColumn& column : columns) {
@@ -71,9 +72,10 @@ void BuildTable(eng::Transform& page, Vrek::RaceEntry& table, const std::string&
               {column.width - 6, 30}, 16, Anchor::MiddleLeft, kCaption, column.heading);
         x += column.width;
     }
-    for (int r = 0; r < kTableRows; ++r) {
-        eng::Entity& row = Place(box, fmt::format("Row{}", r + 1), {0, 1},
-                                 {0, -34 - kRowHeight * static_cast<float>(r)}, {width, kRowHeight});
+    for (int r = 0; r < rows; ++r) {
+        eng::Entity& row =
+            Place(box, fmt::format("Row{}", r + 1), {0, 1},
+                  {0, -34 - kRowHeight * static_cast<float>(r)}, {width, kRowHeight});
         if (r % 2 == 0) Box(row, {1, 1, 1, 0.05f});
         float cellX = 0;
         for (const TableColumn& column : columns) {
@@ -93,13 +95,13 @@ eng::Entity& Page(eng::Transform& panel, const std::string& name, std::string_vi
     return page;
 }
 
-void BuildRaceResultsPage(eng::Transform& panel) {
+void BuildRaceResultsPage(eng::Transform& panel, int rows) {
     eng::Entity& page = Page(panel, "RaceResults", "<b>ROUND RESULT</b>");
     auto& table = page.AddComponent<Vrek::QelRaceResultsPanel>();
-    BuildTable(page.GetTransform(), table, "Table", 40, kRaceColumns);
+    BuildTable(page.GetTransform(), table, "Table", 40, kRaceColumns, rows);
 }
 
-void BuildStandingsPage(eng::Transform& panel) {
+void BuildStandingsPage(eng::Transform& panel, int rows) {
     eng::Entity& page = Page(panel, "ChampionshipResults", "<b>CHAMPIONSHIP STANDINGS</b>");
     page.SetActive(false);
     eng::Transform& p = page.GetTransform();
@@ -108,11 +110,11 @@ void BuildStandingsPage(eng::Transform& panel) {
           "ROUND");
     standings.championshipRound =
         &Label(p, "Round", {0, 1}, {118, -50}, {120, 30}, 22, Anchor::MiddleLeft, kAccent);
-    BuildTable(p, standings, "Standings", 30, kStandingsColumns);
+    BuildTable(p, standings, "Standings", 30, kStandingsColumns, rows);
     eng::Entity& grid = Stretched(p, "Grid");
     Label(p, "GridCaption", {0, 1}, {740, -50}, {400, 30}, 18, Anchor::MiddleLeft, kCaption,
           "STARTING SLOTS");
-    BuildTable(p, grid.AddComponent<Vrek::QelGridPanel>(), "GridTable", 740, kGridColumns);
+    BuildTable(p, grid.AddComponent<Vrek::QelGridPanel>(), "GridTable", 740, kGridColumns, rows);
 }
 
 void BuildRewardsPage(eng::Transform& panel) {
@@ -122,30 +124,32 @@ void BuildRewardsPage(eng::Transform& panel) {
     auto& rewards = page.AddComponent<Vrek::QelRaceRewardsPanel>();
     rewards.rewardTitle = &Label(p, "Title", {0.5f, 1}, {0, -60}, {kPageSize.x - 40, 70}, 46,
                                  Anchor::MiddleCenter, kAccent);
-    rewards.rewardCurrency = &Label(p, "Currency", {0.5f, 0.5f}, {0, 90}, {1000, 50}, 28,
-                                    Anchor::MiddleCenter);
-    rewards.rewardVehicle = &Label(p, "Vehicle", {0.5f, 0.5f}, {0, 30}, {1000, 50}, 28,
-                                   Anchor::MiddleCenter);
-    rewards.rewardTrack = &Label(p, "Track", {0.5f, 0.5f}, {0, -30}, {1000, 50}, 28,
-                                 Anchor::MiddleCenter);
+    rewards.rewardCurrency =
+        &Label(p, "Currency", {0.5f, 0.5f}, {0, 90}, {1000, 50}, 28, Anchor::MiddleCenter);
+    rewards.rewardVehicle =
+        &Label(p, "Vehicle", {0.5f, 0.5f}, {0, 30}, {1000, 50}, 28, Anchor::MiddleCenter);
+    rewards.rewardTrack =
+        &Label(p, "Track", {0.5f, 0.5f}, {0, -30}, {1000, 50}, 28, Anchor::MiddleCenter);
     // The page's own words: what the championship paid waits in the kit garage, which pays it in.
     rewards.rewardTitleString = "<b>CHAMPIONSHIP OVER</b>";
     rewards.rewardCurrencyString = "Your prize money waits for you in the kit garage.";
-    rewards.rewardVehicleString = "A title you won stands in the garage's trophy cabinet.";
+    rewards.rewardVehicleString = "The trophy of a title you won stands in the kit garage.";
     rewards.rewardTrackString = "Thanks for racing!";
 }
 
 }  // namespace
 
-void BuildChampionshipCompletePanel(eng::Transform& complete, Vrek::RaceUI& ui) {
+void BuildChampionshipCompletePanel(eng::Transform& complete, Vrek::RaceUI& ui, int field) {
     eng::Entity& panel = Place(complete, "PostRacePanel", {0.5f, 0.5f}, {0, 0}, kPageSize);
-    Box(panel, kPanel);
+    // Nearly opaque: the tables are read over a busy track.
+    Box(panel, {kPanel.r, kPanel.g, kPanel.b, 0.94f});
     ui.championshipResultsPanel = &panel;
     ui.displayRewardsPanel = true;
     auto& post = panel.AddComponent<Vrek::QelPostRacePanel>();
     eng::Transform& p = panel.GetTransform();
-    BuildRaceResultsPage(p);
-    BuildStandingsPage(p);
+    const int rows = std::clamp(field, 1, kMaxRows);
+    BuildRaceResultsPage(p, rows);
+    BuildStandingsPage(p, rows);
     BuildRewardsPage(p);
     // The panel wires its own controls before its first frame; the exit's action is the scene's.
     eng::Text* label = nullptr;

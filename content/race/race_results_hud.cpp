@@ -84,8 +84,11 @@ void BuildCompletePanel(eng::Transform& canvas, RaceUI& ui) {
     ui.raceCompletePanel = &complete;
     // A single-driver championship's round ends on its own pages, whose Continue leads on to the
     // next round; the carrier is kept across the load, so the scene is built knowing it.
-    if (Vrek::QelChampionshipManager::Current() != nullptr) {
-        BuildChampionshipCompletePanel(complete.GetTransform(), ui);
+    if (const auto* championship = Vrek::QelChampionshipManager::Current()) {
+        const auto* data = championship->qelchampionshipData.Get();
+        BuildChampionshipCompletePanel(
+            complete.GetTransform(), ui,
+            data != nullptr ? static_cast<int>(data->qelchampionshipRacers.size()) : 0);
         ui.driftResultsPanel = &Stretched(complete.GetTransform(), "DriftResults");
         return;
     }

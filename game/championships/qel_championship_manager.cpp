@@ -99,9 +99,8 @@ void QelChampionshipManager::AddRacersToList(const RaceSeat& race) {
             !race.playerPrefsName.empty() ? race.playerPrefsName : race.playerName;
         const std::string playerVehicle =
             playerCar != nullptr && race.namesOf ? race.namesOf(*playerCar).vehicleName : "";
-        const size_t seats = data->qelchampionshipRacers.empty()
-                                 ? 0
-                                 : data->qelchampionshipRacers.size() - 1;
+        const size_t seats =
+            data->qelchampionshipRacers.empty() ? 0 : data->qelchampionshipRacers.size() - 1;
         for (const QelChampionshipRacer& entry : data->qelchampionshipRacers) {
             if (qelchampionshipRacers.size() >= seats) continue;
             const eng::Entity* car = entry.vehicle.Get();
@@ -148,9 +147,9 @@ void QelChampionshipManager::AssignChampionshipGrids() {
 const QelChampionshipRound* QelChampionshipManager::CurrentRound() const {
     const auto& rounds = qelchampionshipRounds();
     if (roundIndex < 0 || roundIndex >= static_cast<int>(rounds.size())) {
-        eng::Log::Error(fmt::format(
-            "Single-driver championship: round index {} is not one of its {} rounds", roundIndex,
-            rounds.size()));
+        eng::Log::Error(
+            fmt::format("Single-driver championship: round index {} is not one of its {} rounds",
+                        roundIndex, rounds.size()));
         return nullptr;
     }
     return &rounds[static_cast<size_t>(roundIndex)];
@@ -214,8 +213,8 @@ bool QelChampionshipManager::LoadNextRound() {
     }
     const QelTrackData* track = rounds[static_cast<size_t>(roundIndex + 1)].trackData.Get();
     if (track == nullptr) {
-        eng::Log::Error(fmt::format("Single-driver championship: round {} has no track",
-                                    roundIndex + 2));
+        eng::Log::Error(
+            fmt::format("Single-driver championship: round {} has no track", roundIndex + 2));
         return false;
     }
     if (!loader->LoadScene(track->scene)) return false;

@@ -11,7 +11,7 @@ struct QelGridDraw {
     static constexpr int kSlots = 16;
     static constexpr std::array<int, kSlots> gridsR1{0, 1, 2,  3,  4,  5,  6,  7,
                                                      8, 9, 10, 11, 12, 13, 14, 15};
-    static constexpr std::array<int, kSlots> gridsR2{14, 12, 10, 8,  6, 4, 2, 0,
+    static constexpr std::array<int, kSlots> gridsR2{14, 12, 10, 8, 6, 4, 2, 0,
                                                      15, 13, 11, 9, 7, 5, 3, 1};
     static constexpr std::array<int, kSlots> gridsR3{8, 9, 10, 11, 12, 13, 14, 15,
                                                      0, 1, 2,  3,  4,  5,  6,  7};

@@ -22,8 +22,7 @@ Parts Split(float time) {
     const double seconds = std::isfinite(time) ? static_cast<double>(time) : 0.0;
     // Far beyond any race, and still exact in the integer below.
     constexpr double kLongest = 1e12;
-    const auto ms =
-        static_cast<long long>(std::round(std::clamp(seconds, 0.0, kLongest) * 1000.0));
+    const auto ms = static_cast<long long>(std::round(std::clamp(seconds, 0.0, kLongest) * 1000.0));
     return {ms / 3'600'000 % 24, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000};
 }
 

@@ -36,7 +36,8 @@ bool Finished(const Statistics* car) {
 std::string QelRaceResultsPanel::GapText(float seconds) {
     const double gap = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 0.0;
     const auto ms = static_cast<long long>(std::round(std::min(gap, 1e12) * 1000.0));
-    if (ms < kMinuteMs) return "+ " + QelHelper::FormatTime(static_cast<float>(gap), TimeFormat::SecMs);
+    if (ms < kMinuteMs)
+        return "+ " + QelHelper::FormatTime(static_cast<float>(gap), TimeFormat::SecMs);
     return fmt::format("+ {}:{:02}.{:03}", ms / kMinuteMs, ms / 1000 % 60, ms % 1000);
 }
 

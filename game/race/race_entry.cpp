@@ -11,11 +11,21 @@ namespace {
 
 // The row field of each column, in the enumeration's order; the nationality is an image.
 constexpr EntryInfo::TextRef EntryInfo::*kTextCells[] = {
-    &EntryInfo::position,     &EntryInfo::name,         &EntryInfo::vehicle,
-    &EntryInfo::bestLap,      &EntryInfo::totalTime,    &EntryInfo::totalPoints,
-    &EntryInfo::gap,          nullptr,                  &EntryInfo::speedtrapSpeed,
-    &EntryInfo::pointsRound1, &EntryInfo::pointsRound2, &EntryInfo::pointsRound3,
-    &EntryInfo::gridsRound1,  &EntryInfo::gridsRound2,  &EntryInfo::gridsRound3,
+    &EntryInfo::position,
+    &EntryInfo::name,
+    &EntryInfo::vehicle,
+    &EntryInfo::bestLap,
+    &EntryInfo::totalTime,
+    &EntryInfo::totalPoints,
+    &EntryInfo::gap,
+    nullptr,
+    &EntryInfo::speedtrapSpeed,
+    &EntryInfo::pointsRound1,
+    &EntryInfo::pointsRound2,
+    &EntryInfo::pointsRound3,
+    &EntryInfo::gridsRound1,
+    &EntryInfo::gridsRound2,
+    &EntryInfo::gridsRound3,
 };
 constexpr int kColumns = static_cast<int>(std::size(kTextCells));
 

@@ -248,7 +248,7 @@ QelMenuChampionshipPanel& BuildPages(
     eng::Transform& trophies = Page(canvas, "TrophyRoomPanel", "TROPHY ROOM", menu.trophyRoomPanel);
     eng::Transform& note = menu::Card(trophies, "Note", kBottom, {0, 24}, {760, 70});
     menu::Caption(note, "Text", kCentre, {0, 0}, {720, 50},
-                  "Every title you win stands in the cabinet on the garage wall", 22);
+                  "Every title you win puts its trophy on the stands behind your car", 22);
     menu.smallVehicleTrophyRoomUI = &YourCar(trophies);
     BackButton(menu, trophies);
 

@@ -24,11 +24,14 @@ using Trophy = eng::Handle<eng::Entity> Vrek::TrophyRoom::*;
 
 constexpr eng::Color kGold{0.96f, 0.74f, 0.22f, 1};
 constexpr eng::Color kSilverPlate{0.78f, 0.80f, 0.84f, 1};
-// Two shelves either side of the car, seen past it from the garage's first view.
-constexpr float kWallZ = 13.4f;
-constexpr float kShelfHeight = 1.9f;
-constexpr float kTrophySpacing = 1.35f;
-constexpr float kShelfInner = 5.2f;
+// Two stands behind the turntable, either side of the car, seen past it from the garage's first
+// view; the trophies on them twice their model's size.
+constexpr float kStandZ = 7.5f;
+constexpr float kStandHeight = 0.8f;
+constexpr float kStandDepth = 1.2f;
+constexpr float kTrophyScale = 2;
+constexpr float kTrophySpacing = 1.25f;
+constexpr float kStandInner = 4.4f;
 constexpr int kLeftShelf = 6;
 
 // The trophies in the trophy room's order, with the plaque's words.
@@ -55,6 +58,7 @@ eng::Entity& BuildTrophy(eng::Transform& cabinet, const std::string& name, Vec3 
                          const char* plaque) {
     eng::Entity& trophy = eng::Entity::Create(name, cabinet);
     trophy.GetTransform().SetLocalPosition(at);
+    trophy.GetTransform().SetLocalScale(Vec3::One() * kTrophyScale);
     eng::Transform& t = trophy.GetTransform();
     const auto gold = SharedMaterial("TrophyGold", kGold, 0.9f);
     const auto plinth = SharedMaterial("TrophyPlinth", {0.08f, 0.08f, 0.10f, 1}, 0.5f);
@@ -67,13 +71,15 @@ eng::Entity& BuildTrophy(eng::Transform& cabinet, const std::string& name, Vec3 
         PrimitivePart(t, side < 0 ? "HandleLeft" : "HandleRight", PrimitiveType::Sphere,
                       {side * 0.23f, 0.64f, 0}, {0.10f, 0.18f, 0.06f}, gold);
     }
+    // On the stand's front, below the trophy.
     eng::Entity& label = eng::Entity::Create("Plaque", t);
-    label.GetTransform().SetLocalPosition({0, -0.16f, -0.05f});
+    label.GetTransform().SetLocalPosition(
+        {0, -kStandHeight / 2 / kTrophyScale, -(kStandDepth / 2 + 0.01f) / kTrophyScale});
     auto& text = label.AddComponent<eng::TextMesh>();
     text.SetText(plaque);
     text.SetColor(kSilverPlate);
     text.SetFontSize(24);
-    text.SetCharacterSize(0.035f);
+    text.SetCharacterSize(0.04f);
     text.SetAnchor(eng::TextAnchor::MiddleCenter);
     return trophy;
 }
@@ -83,23 +89,23 @@ eng::Entity& BuildTrophy(eng::Transform& cabinet, const std::string& name, Vec3 
 void BuildTrophyCabinet(eng::Transform& garage) {
     eng::Entity& cabinet = eng::Entity::Create("TrophyCabinet", garage);
     eng::Transform& c = cabinet.GetTransform();
-    const auto shelf = SharedMaterial("TrophyShelf", {0.22f, 0.16f, 0.10f, 1}, 0.4f);
-    const float leftWidth = kTrophySpacing * kLeftShelf;
-    const float rightWidth = kTrophySpacing * (kTitles.size() - kLeftShelf);
-    PrimitivePart(c, "ShelfLeft", PrimitiveType::Box,
-                  {-kShelfInner - leftWidth / 2, kShelfHeight - 0.05f, kWallZ},
-                  {leftWidth + 0.3f, 0.1f, 0.7f}, shelf);
-    PrimitivePart(c, "ShelfRight", PrimitiveType::Box,
-                  {kShelfInner + rightWidth / 2, kShelfHeight - 0.05f, kWallZ},
-                  {rightWidth + 0.3f, 0.1f, 0.7f}, shelf);
+    const auto stand = SharedMaterial("TrophyStand", {0.22f, 0.16f, 0.10f, 1}, 0.4f);
+    const float widths[2] = {kTrophySpacing * kLeftShelf,
+                             kTrophySpacing * static_cast<float>(kTitles.size() - kLeftShelf)};
+    for (const int side : {0, 1}) {
+        const float centre = kStandInner + widths[side] / 2;
+        PrimitivePart(c, side == 0 ? "StandLeft" : "StandRight", PrimitiveType::Box,
+                      {side == 0 ? -centre : centre, kStandHeight / 2, kStandZ},
+                      {widths[side] + 0.4f, kStandHeight, kStandDepth}, stand);
+    }
     auto& room = cabinet.AddComponent<Vrek::TrophyRoom>();
     for (size_t i = 0; i < kTitles.size(); ++i) {
         const bool left = static_cast<int>(i) < kLeftShelf;
         const float slot = left ? static_cast<float>(kLeftShelf - 1 - static_cast<int>(i))
                                 : static_cast<float>(static_cast<int>(i) - kLeftShelf);
-        const float x = (kShelfInner + kTrophySpacing * (slot + 0.5f)) * (left ? -1.0f : 1.0f);
+        const float x = (kStandInner + kTrophySpacing * (slot + 0.5f)) * (left ? -1.0f : 1.0f);
         eng::Entity& trophy = BuildTrophy(c, fmt::format("Trophy{}", i + 1),
-                                          {x, kShelfHeight, kWallZ}, kTitles[i].plaque);
+                                          {x, kStandHeight, kStandZ}, kTitles[i].plaque);
         // Shown by the trophy room once its title is won.
         trophy.SetActive(false);
         room.*kTitles[i].trophy = &trophy;

@@ -92,8 +92,8 @@ void QelMenuChampionshipPanel::AddChampionship(int direction) {
         eng::Log::Error("Championship browser: there are no championships to show");
         return;
     }
-    championshipIndex = std::clamp(championshipIndex + direction, 0,
-                                   static_cast<int>(championships.size()) - 1);
+    championshipIndex =
+        std::clamp(championshipIndex + direction, 0, static_cast<int>(championships.size()) - 1);
     const QelChampionshipData* data = Shown();
     if (data == nullptr) return;
     SetText(championshipName, data->championshipName);
@@ -155,8 +155,8 @@ bool QelMenuChampionshipPanel::CanStart(const QelChampionshipData& data) const {
         problem = "cannot start while a race is loading";
     }
     if (problem.empty()) return true;
-    eng::Log::Error(fmt::format("Championship '{}' {}; it is not started", data.championshipName,
-                                problem));
+    eng::Log::Error(
+        fmt::format("Championship '{}' {}; it is not started", data.championshipName, problem));
     return false;
 }
 

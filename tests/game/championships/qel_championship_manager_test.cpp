@@ -61,8 +61,8 @@ protected:
     }
 
     Manager::RaceSeat Seat(std::string prefsName = "", bool withPlayer = true) {
-        return {withPlayer ? playerCar_ : eng::Handle<eng::Entity>{}, std::move(prefsName),
-                "You", [this](const eng::Entity& car) { return names_.at(&car); }};
+        return {withPlayer ? playerCar_ : eng::Handle<eng::Entity>{}, std::move(prefsName), "You",
+                [this](const eng::Entity& car) { return names_.at(&car); }};
     }
 
     static std::vector<std::string> Names(const Manager& manager) {
@@ -88,11 +88,20 @@ TEST_F(QelChampionshipTest, TheFieldIsTheDataRacersLessOneThenThePlayer) {
     const std::vector<std::string> firstSeven = {"Racer0", "Racer1", "Racer2", "Racer3",
                                                  "Racer4", "Racer5", "Racer6"};
     const Case cases[] = {
-        {"a racer in the player's model stays out", "Car3", "", true,
+        {"a racer in the player's model stays out",
+         "Car3",
+         "",
+         true,
          {"Racer0", "Racer1", "Racer2", "Racer4", "Racer5", "Racer6", "Racer7", "You"}},
-        {"a racer of the player's name stays out", "Kit", "Racer5", true,
+        {"a racer of the player's name stays out",
+         "Kit",
+         "Racer5",
+         true,
          {"Racer0", "Racer1", "Racer2", "Racer3", "Racer4", "Racer6", "Racer7", "Racer5"}},
-        {"neither: the eighth is left out", "Kit", "Ana", true,
+        {"neither: the eighth is left out",
+         "Kit",
+         "Ana",
+         true,
          {"Racer0", "Racer1", "Racer2", "Racer3", "Racer4", "Racer5", "Racer6", "Ana"}},
         {"no player car: no model test, no player", "", "", false, firstSeven},
     };
