@@ -15,6 +15,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "game/menus/kit/kit_keys.h"
 #include "game/menus/kit/menu_manager.h"
 
 namespace content {
@@ -122,9 +123,12 @@ void BuildKitMenu(const KitContent& kit) {
     ShowFirstCar(menu);
 }
 
-// The names the kit garage stores its items' unlock flags under.
+// The names the kit garage stores under: its own keys and its items' unlock flags.
 std::set<std::string> StoredNames(const KitMenuData& data) {
-    std::set<std::string> names;
+    namespace keys = Vrek::KitKeys;
+    std::set<std::string> names = {
+        std::string(keys::kFirstTimePlayed), std::string(keys::kUpgradedSave),
+        std::string(keys::kSelectedVehicle), std::string(keys::kCurrency)};
     for (const KitCarEntry& car : data.cars) {
         names.insert(car.car);
         names.insert(car.name);

@@ -16,6 +16,7 @@
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 #include "game/championships/coin_flip.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/car_control.h"
 #include "game/common/setup_hooks.h"
@@ -25,6 +26,7 @@
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 #include "game/shell/player_info.h"
+#include "game/shell/qel_scene_controller.h"
 #include "game/shell/shell_hooks.h"
 #include "game/vehicles/audio/sound_manager.h"
 #include "game/vehicles/camera/qel_mirror_camera.h"
@@ -227,8 +229,35 @@ TEST_F(QuickRaceFromBootTest, EverySeamTheShippedGameUsesIsConnected) {
     kit.StartVehicleSetup();
     game::SetupHooks::ExitVehicleSetup();
     EXPECT_FALSE(kit.vehicleSetupPanel->ActiveSelf());
-    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/MainMenu"));
-    ASSERT_TRUE(InScene("MainMenu25", 10));
+
+    // A single-driver championship from the kit garage: the AI's opponent level comes from it,
+    // the scene loader's restart takes back a round handed over, and the exit discards it.
+    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/Championships"));
+    ASSERT_TRUE(ClickAndWait("KitCanvas/ChampionshipSelectPanel/Actions/Start"));
+    ASSERT_TRUE(InScene("Oval", 10));
+    RunFrames(2);
+    using Vrek::QelChampionshipManager;
+    ASSERT_NE(QelChampionshipManager::Current(), nullptr);
+    const auto level = Vrek::ChampionshipOpponents::Current();
+    ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(level->opponentsEasy);
+    const std::string driver = QelChampionshipManager::Current()->qelchampionshipRacers[0].name;
+    QelChampionshipManager::Current()->SetPointsForRacer(driver, 15);
+    ASSERT_TRUE(Vrek::QelSceneController::Current()->ReloadScene());
+    EXPECT_EQ(QelChampionshipManager::Current()->GetPointsForRacer(driver), 0)
+        << "the restarted round's points taken back";
+    RunFrames(3);
+    ASSERT_TRUE(RunUntil([] { return Vrek::RaceManager::instance->raceStarted; }, 15 * kSecond));
+    eng::Input::FeedKey(eng::Key::Escape, true);
+    RunFrames(1);
+    eng::Input::FeedKey(eng::Key::Escape, false);
+    RunFrames(1);
+    ASSERT_TRUE(Click("RaceHUD/ChampionshipPausePanel/Exit"));
+    RunFrames(1);
+    ASSERT_TRUE(Click("RaceHUD/Prompts/ExitPrompt/Accept"));
+    EXPECT_EQ(QelChampionshipManager::Current(), nullptr) << "discarded at once";
+    EXPECT_FALSE(Vrek::ChampionshipOpponents::Current().has_value());
+    ASSERT_TRUE(InScene("MainMenu25", 15));
     RunFrames(2);
 
     ASSERT_TRUE(StartDefaultQuickRace("Derby"));
