@@ -11,9 +11,9 @@
 #include "content/scenes/game_scenes.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/platform/local_game_services.h"
 #include "engine/storage/player_prefs.h"
-#include "engine/core/transform.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/text.h"
 #include "game/championships/qel_championship_manager.h"
@@ -39,8 +39,8 @@ constexpr const char* kPages = "RaceHUD/RaceCompletePanel/PostRacePanel/";
 std::string TextAt(std::string_view path) {
     const size_t slash = path.find('/');
     const eng::Entity* root = eng::Entity::Find(path.substr(0, slash));
-    const eng::Transform* at = root != nullptr ? root->GetTransform().Find(path.substr(slash + 1))
-                                               : nullptr;
+    const eng::Transform* at =
+        root != nullptr ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
     const eng::Text* text = at != nullptr ? at->GetEntity().GetComponent<eng::Text>() : nullptr;
     return text != nullptr ? text->GetText() : "<none>";
 }
@@ -154,7 +154,8 @@ TEST_F(SingleDriverChampionshipFlowTest, ThreeRoundsFromTheKitGarageToTheRewardP
         for (const auto& handle : race.racerList) {
             const Statistics& record = *handle;
             const std::string& name = record.racerDetails.racerName;
-            const int scored = end.knockedOut[name] ? 0 : data.championshipPoints[end.ranks[name] - 1];
+            const int scored =
+                end.knockedOut[name] ? 0 : data.championshipPoints[end.ranks[name] - 1];
             const int roundPoints = round == 0   ? record.round1Points
                                     : round == 1 ? record.round2Points
                                                  : record.round3Points;
@@ -173,11 +174,11 @@ TEST_F(SingleDriverChampionshipFlowTest, ThreeRoundsFromTheKitGarageToTheRewardP
         ASSERT_TRUE(eng::testing::IsShown(std::string(kPages) + "ChampionshipResults"));
         const auto& standings = race.championshipList;
         for (size_t i = 0; i < standings.size(); ++i) {
-            const std::string row = fmt::format("{}ChampionshipResults/Standings/Row{}/", kPages, i + 1);
+            const std::string row =
+                fmt::format("{}ChampionshipResults/Standings/Row{}/", kPages, i + 1);
             EXPECT_EQ(TextAt(row + "POS"), std::to_string(i + 1));
             EXPECT_EQ(TextAt(row + "DRIVER"), standings[i]->racerInformation.racerName);
-            EXPECT_EQ(TextAt(row + "PTS"),
-                      std::to_string(standings[i]->championshipPoints));
+            EXPECT_EQ(TextAt(row + "PTS"), std::to_string(standings[i]->championshipPoints));
         }
         EXPECT_EQ(TextAt(std::string(kPages) + "ChampionshipResults/Round"),
                   fmt::format("{}/3", round + 1));
@@ -186,7 +187,8 @@ TEST_F(SingleDriverChampionshipFlowTest, ThreeRoundsFromTheKitGarageToTheRewardP
 
     // After the last round: the rewards page, then the menu with the championship over.
     ASSERT_TRUE(eng::testing::IsShown(std::string(kPages) + "RaceRewards"));
-    const Statistics& player = *eng::Entity::FindWithTag(Vrek::kPlayerTag)->GetComponent<Statistics>();
+    const Statistics& player =
+        *eng::Entity::FindWithTag(Vrek::kPlayerTag)->GetComponent<Statistics>();
     ASSERT_GE(player.championshipPosition, 1);
     const int reward = data.qelchampionshipRewards[player.championshipPosition - 1].currency;
     EXPECT_EQ(Vrek::PlayerData::winnings, reward);

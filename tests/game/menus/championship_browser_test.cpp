@@ -53,8 +53,8 @@ protected:
             data.qelchampionshipRounds.push_back(
                 {eng::Assets::Load<QelTrackData>("Tracks/Oval"), RaceType::Circuit, 3 + r});
         }
-        data.qelchampionshipRacers.emplace_back(&eng::Assets::CreateTemplate("Cars/" + asset),
-                                                "", false);
+        data.qelchampionshipRacers.emplace_back(&eng::Assets::CreateTemplate("Cars/" + asset), "",
+                                                false);
         return &data;
     }
 
@@ -80,7 +80,8 @@ protected:
         browser.championshipName = Label(page, "Name");
         browser.difficulty = Label(page, "Difficulty");
         browser.itemPrice = Label(page, "Price");
-        browser.locked = &eng::Entity::Create("Lock", page.GetTransform()).AddComponent<eng::Image>();
+        browser.locked =
+            &eng::Entity::Create("Lock", page.GetTransform()).AddComponent<eng::Image>();
         browser.nextChampionshipButton = Press(page, "Next");
         browser.previousChampionshipButton = Press(page, "Previous");
         browser.startChampionship = Press(page, "Start");
@@ -104,8 +105,8 @@ protected:
     static std::string Page(const Browser& page) {
         std::string rows;
         for (const auto& row : page.roundInformation) {
-            rows += fmt::format("[{} {} {}]", row.roundNumber->GetText(),
-                                row.trackName->GetText(), row.lapsNumber->GetText());
+            rows += fmt::format("[{} {} {}]", row.roundNumber->GetText(), row.trackName->GetText(),
+                                row.lapsNumber->GetText());
         }
         return fmt::format("{} | {} | {} | lock {} | {} | prev {} next {} start {} buy {}",
                            page.championshipName->GetText(), page.difficulty->GetText(),

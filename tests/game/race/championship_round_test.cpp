@@ -41,8 +41,8 @@ protected:
         auto& data = eng::Assets::CreateData<QelChampionshipData>("Championships/Test");
         data.championshipName = "Rotorua Champs";
         for (int i = 0; i < 8; ++i) {
-            eng::Entity& car =
-                MakeCarTemplate(fmt::format("AIVehicles/C{}", i), "Opponent", "", fmt::format("#{}", i));
+            eng::Entity& car = MakeCarTemplate(fmt::format("AIVehicles/C{}", i), "Opponent", "",
+                                               fmt::format("#{}", i));
             car.GetComponent<Statistics>()->racerDetails.racerName = fmt::format("Driver {}", i);
             car.AddComponent<testing::FakeAiDriver>();
             data.qelchampionshipRacers.emplace_back(&car, "", false);
@@ -165,9 +165,8 @@ TEST_F(ChampionshipRoundTest, TheRoundScoresByRankHandsTotalsOverAndOrdersTheSta
     EXPECT_EQ(Record("Driver 6")->round1Points, 0);
     EXPECT_EQ(Championship().GetPointsForRacer("Driver 4"), 9);
     EXPECT_EQ(Championship().GetPointsForRacer("Kim"), 3);
-    EXPECT_EQ(Standings(), (std::vector<std::string>{"Driver 0", "Driver 4", "Driver 1",
-                                                     "Driver 2", "Driver 3", "Kim", "Driver 5",
-                                                     "Driver 6"}));
+    EXPECT_EQ(Standings(), (std::vector<std::string>{"Driver 0", "Driver 4", "Driver 1", "Driver 2",
+                                                     "Driver 3", "Kim", "Driver 5", "Driver 6"}));
     EXPECT_EQ(Car("Kim")->championshipPosition, 6) << "the player's car takes its place";
     EXPECT_EQ(Record("Driver 5")->championshipPosition, 7);
 
@@ -183,9 +182,9 @@ TEST_F(ChampionshipRoundTest, TheRoundScoresByRankHandsTotalsOverAndOrdersTheSta
     EXPECT_EQ(Record("Driver 2")->round2Points, 6);
     EXPECT_EQ(Record("Driver 2")->round3Points, 0);
     EXPECT_EQ(Record("Driver 2")->championshipPoints, 12);
-    EXPECT_EQ(Standings(), (std::vector<std::string>{"Driver 0", "Kim", "Driver 1", "Driver 3",
-                                                     "Driver 4", "Driver 2", "Driver 5",
-                                                     "Driver 6"}));
+    EXPECT_EQ(Standings(),
+              (std::vector<std::string>{"Driver 0", "Kim", "Driver 1", "Driver 3", "Driver 4",
+                                        "Driver 2", "Driver 5", "Driver 6"}));
 }
 
 TEST_F(ChampionshipRoundTest, TheFinalRoundPaysAndAWinnerTakesHisTitle) {

@@ -35,19 +35,14 @@ TEST(QelHelperTest, TimesShowTheirOwnComponentsRoundedToTheMillisecond) {
         const char* text;
     };
     const Case cases[] = {
-        {83.4567f, -1, "01:23.457"},
-        {83.4567f, 0, "00:01:23"},
-        {83.4567f, 1, "01:23:457"},
-        {83.4567f, 2, "01:23"},
-        {83.4567f, 3, "23.457"},
-        {83.4567f, 9, "01:23:457"},  // outside the enumeration
-        {3725.5f, -1, "02:05.500"},  // hours dropped, not carried
-        {3725.5f, 0, "01:02:05"},
-        {59.9996f, -1, "01:00.000"},  // rounded up to the next minute
-        {0.0005f, 3, "0.001"},        // halves away from zero
-        {90000.25f, 0, "01:00:00"},   // a day dropped
-        {-4, -1, "00:00.000"},
-        {std::numeric_limits<float>::quiet_NaN(), 3, "0.000"},
+        {83.4567f, -1, "01:23.457"}, {83.4567f, 0, "00:01:23"},
+        {83.4567f, 1, "01:23:457"},  {83.4567f, 2, "01:23"},
+        {83.4567f, 3, "23.457"},     {83.4567f, 9, "01:23:457"},   // outside the enumeration
+        {3725.5f, -1, "02:05.500"},                                // hours dropped, not carried
+        {3725.5f, 0, "01:02:05"},    {59.9996f, -1, "01:00.000"},  // rounded up to the next minute
+        {0.0005f, 3, "0.001"},                                     // halves away from zero
+        {90000.25f, 0, "01:00:00"},                                // a day dropped
+        {-4, -1, "00:00.000"},       {std::numeric_limits<float>::quiet_NaN(), 3, "0.000"},
     };
     for (const Case& c : cases) {
         const std::string text =
@@ -55,9 +50,13 @@ TEST(QelHelperTest, TimesShowTheirOwnComponentsRoundedToTheMillisecond) {
                          : QelHelper::FormatTime(c.seconds, static_cast<TimeFormat>(c.format));
         EXPECT_EQ(text, c.text) << c.seconds << " format " << c.format;
     }
-    for (const auto& [gap, text] : std::vector<std::pair<float, const char*>>{
-             {0, "+ 0.000"}, {12.3456f, "+ 12.346"}, {59.9996f, "+ 1:00.000"},
-             {75.25f, "+ 1:15.250"}, {3725.5f, "+ 62:05.500"}, {-2, "+ 0.000"}})
+    for (const auto& [gap, text] :
+         std::vector<std::pair<float, const char*>>{{0, "+ 0.000"},
+                                                    {12.3456f, "+ 12.346"},
+                                                    {59.9996f, "+ 1:00.000"},
+                                                    {75.25f, "+ 1:15.250"},
+                                                    {3725.5f, "+ 62:05.500"},
+                                                    {-2, "+ 0.000"}})
         EXPECT_EQ(QelRaceResultsPanel::GapText(gap), text) << gap;
 }
 
@@ -140,7 +139,8 @@ protected:
         ResultTablesTest::SetUp();
         MakeRace();
         auto& data = eng::Assets::CreateData<QelChampionshipData>("Championships/Test");
-        for (int r = 0; r < 5; ++r) data.qelchampionshipRounds.push_back({});
+        for (int r = 0; r < 5; ++r)
+            data.qelchampionshipRounds.push_back({});
         eng::Entity& carrier = eng::Entity::Create(QelChampionshipManager::kCarrierName);
         QelChampionshipManager& championship = carrier.AddComponent<QelChampionshipManager>();
         championship.qelchampionshipData = &data;
@@ -184,15 +184,15 @@ TEST_F(ChampionshipTablesTest, TheRaceResultFollowsTheLiveCarsByRankWithGapsToTh
     Live("Dee").finishedRace = true;
     Live("Dee").knockedOut = true;  // knocked out once home
     Live("Dee").totalTimeCounter = 140;
-    auto& table = MakeTable<QelRaceResultsPanel>(
-        4, {Column::Position, Column::Name, Column::Vehicle, Column::BestLap, Column::TotalTime,
-            Column::Gap});
+    auto& table =
+        MakeTable<QelRaceResultsPanel>(4, {Column::Position, Column::Name, Column::Vehicle,
+                                           Column::BestLap, Column::TotalTime, Column::Gap});
     table.UpdateRaceResults();
     std::vector<std::string> rows;
     for (const EntryInfo& row : table.raceEntry) {
         rows.push_back(fmt::format("{}|{}|{}|{}|{}|{}", TextOf(row.position), TextOf(row.name),
-                                   TextOf(row.vehicle), TextOf(row.bestLap),
-                                   TextOf(row.totalTime), TextOf(row.gap)));
+                                   TextOf(row.vehicle), TextOf(row.bestLap), TextOf(row.totalTime),
+                                   TextOf(row.gap)));
     }
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "1|Ari|Ari car|00:29.750|02:00.500|+ 0.000",
@@ -227,9 +227,8 @@ TEST_F(ChampionshipTablesTest, TheStandingsAndTheGridShowTheChampionship) {
     QelChampionshipManager& championship = *QelChampionshipManager::Current();
     championship.qelchampionshipRacers.emplace_back(&ari.GetEntity(), "Ari", false);
     championship.qelchampionshipRacers.back().gridsRace2 = 13;
-    auto& grid = MakeTable<QelGridPanel>(
-        3, {Column::Name, Column::Vehicle, Column::GridsRound1, Column::GridsRound2,
-            Column::GridsRound3});
+    auto& grid = MakeTable<QelGridPanel>(3, {Column::Name, Column::Vehicle, Column::GridsRound1,
+                                             Column::GridsRound2, Column::GridsRound3});
     grid.GetEntity().SetActive(true);
     RunFrames(1);
     const EntryInfo& row = grid.raceEntry[0];
@@ -264,8 +263,8 @@ protected:
             eng::Entity& rewards = page("Rewards");
             rewards.SetActive(false);
             auto& texts = rewards.AddComponent<QelRaceRewardsPanel>();
-            texts.rewardTitle = &eng::Entity::Create("Title", rewards.GetTransform())
-                                     .AddComponent<eng::Text>();
+            texts.rewardTitle =
+                &eng::Entity::Create("Title", rewards.GetTransform()).AddComponent<eng::Text>();
             texts.rewardTitleString = "THE END";
             for (auto* button : {&post.continueButton, &post.watchReplayButton,
                                  &post.restartRaceButton, &post.exitButton}) {
@@ -283,7 +282,8 @@ protected:
         auto& track = eng::Assets::CreateData<QelTrackData>(
             fmt::format("Tracks/T{}", rounds * 10 + roundIndex));
         track.scene = "Round2";
-        for (int r = 0; r < rounds; ++r) data.qelchampionshipRounds.push_back({&track});
+        for (int r = 0; r < rounds; ++r)
+            data.qelchampionshipRounds.push_back({&track});
         eng::Entity& carrier = eng::Entity::Create(QelChampionshipManager::kCarrierName);
         auto& manager = carrier.AddComponent<QelChampionshipManager>();
         manager.qelchampionshipData = &data;
@@ -325,23 +325,38 @@ TEST_F(PostRacePagesTest, ContinueStepsThroughThePagesToTheNextRoundOrTheMenu) {
         std::vector<std::string> states;  // at the start and after each Continue
     };
     const Case cases[] = {
-        {"outside a championship, no rewards page", 0, 0, false,
+        {"outside a championship, no rewards page",
+         0,
+         0,
+         false,
          {"RaceResults pages 100 restart 1 exit 0 replay 0 scene Round1",
           "RaceResults pages 100 restart 1 exit 0 replay 0 scene MainMenu25"}},
-        {"outside a championship, with the rewards page", 0, 0, true,
+        {"outside a championship, with the rewards page",
+         0,
+         0,
+         true,
          {"RaceResults pages 100 restart 1 exit 0 replay 0 scene Round1",
           "RaceRewards pages 001 restart 0 exit 0 replay 0 scene Round1",
           "RaceRewards pages 001 restart 0 exit 0 replay 0 scene MainMenu25"}},
-        {"a round before the last", 3, 1, true,
+        {"a round before the last",
+         3,
+         1,
+         true,
          {"RaceResults pages 100 restart 0 exit 1 replay 0 scene Round1",
           "ChampionshipResults pages 010 restart 0 exit 1 replay 0 scene Round1",
           "ChampionshipResults pages 010 restart 0 exit 1 replay 0 scene Round2"}},
-        {"the last round", 3, 2, true,
+        {"the last round",
+         3,
+         2,
+         true,
          {"RaceResults pages 100 restart 0 exit 1 replay 0 scene Round1",
           "ChampionshipResults pages 010 restart 0 exit 1 replay 0 scene Round1",
           "RaceRewards pages 001 restart 0 exit 0 replay 0 scene Round1",
           "RaceRewards pages 001 restart 0 exit 0 replay 0 scene MainMenu25"}},
-        {"the last round, no rewards page", 2, 1, false,
+        {"the last round, no rewards page",
+         2,
+         1,
+         false,
          {"RaceResults pages 100 restart 0 exit 1 replay 0 scene Round1",
           "ChampionshipResults pages 010 restart 0 exit 1 replay 0 scene Round1",
           "ChampionshipResults pages 010 restart 0 exit 1 replay 0 scene MainMenu25"}},
