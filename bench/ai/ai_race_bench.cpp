@@ -52,9 +52,8 @@ void StartAiRace(const eng::testing::TempDir& dataDir, Vrek::RaceType type) {
         eng::Engine::Tick(kStep);
 }
 
-void RaceStep(benchmark::State& state, Vrek::RaceType type) {
-    const eng::testing::TempDir dataDir;
-    StartAiRace(dataDir, type);
+// The race's steps as the benchmark times them, with the heap allocations of each.
+void TimeSteps(benchmark::State& state) {
     int64_t steps = 0;
     const int64_t allocationsBefore = eng::bench::Allocations();
     for (auto _ : state) {
@@ -66,6 +65,12 @@ void RaceStep(benchmark::State& state, Vrek::RaceType type) {
             static_cast<double>(eng::bench::Allocations() - allocationsBefore) /
             static_cast<double>(std::max<int64_t>(steps, 1));
     }
+}
+
+void RaceStep(benchmark::State& state, Vrek::RaceType type) {
+    const eng::testing::TempDir dataDir;
+    StartAiRace(dataDir, type);
+    TimeSteps(state);
     int laps = 0;
     for (const Vrek::Statistics* car : eng::Entity::FindObjectsOfType<Vrek::Statistics>())
         laps += car->lap - 1;
@@ -132,17 +137,7 @@ void BM_SixteenCarChampionshipRoundStep(benchmark::State& state) {
         eng::Engine::Tick(kStep);
     for (int i = 0; i < 250; ++i)
         eng::Engine::Tick(kStep);
-    const int64_t allocationsBefore = eng::bench::Allocations();
-    int64_t steps = 0;
-    for (auto _ : state) {
-        eng::Engine::Tick(kStep);
-        ++steps;
-    }
-    if (eng::bench::CountingAllocations()) {
-        state.counters["allocs_per_step"] =
-            static_cast<double>(eng::bench::Allocations() - allocationsBefore) /
-            static_cast<double>(std::max<int64_t>(steps, 1));
-    }
+    TimeSteps(state);
     state.counters["cars"] =
         static_cast<double>(eng::Entity::FindObjectsOfType<Vrek::Statistics>().size());
     eng::Engine::Reset();

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/menus/headless_play.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/entity.h"
@@ -31,36 +32,12 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr int kSecond = 60;
+using bench::InScene;
+using bench::Press;
+using bench::RunUntil;
+
 constexpr int kRounds = 3;
 constexpr const char* kPages = "RaceHUD/RaceCompletePanel/PostRacePanel/";
-
-template <class F>
-bool RunUntil(F condition, int seconds) {
-    for (int i = 0; i < seconds * kSecond; ++i) {
-        if (condition()) return true;
-        eng::Engine::Tick(kFrame);
-    }
-    return condition();
-}
-
-bool InScene(const std::string& name, int seconds) {
-    if (!RunUntil([&] { return eng::SceneManager::ActiveSceneName() == name; }, seconds))
-        return false;
-    eng::Engine::Tick(kFrame);
-    eng::Engine::Tick(kFrame);
-    return true;
-}
-
-// Clicks a widget a frame after it shows (pages wire their controls as they first show).
-bool Press(const std::string& path) {
-    if (!RunUntil([&] { return eng::testing::IsShown(path); }, 15)) return false;
-    eng::Engine::Tick(kFrame);
-    if (!eng::testing::Click(path)) return false;
-    eng::Engine::Tick(kFrame);
-    return true;
-}
 
 bool IntoTheChampionship() {
     if (!Press("MenuCanvas/MainPanel/Buttons/KitGarage") || !InScene("KitMenu", 10)) return false;
