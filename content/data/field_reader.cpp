@@ -135,6 +135,11 @@ const nlohmann::json* FieldReader::List(std::string_view key, Need need) {
         Check(false, key, "must be a list, not " + Shown(*value));
         return nullptr;
     }
+    if (value->size() > kMaxListEntries) {
+        Check(false, key,
+              fmt::format("must list at most {} entries, not {}", kMaxListEntries, value->size()));
+        return nullptr;
+    }
     return value;
 }
 

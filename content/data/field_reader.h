@@ -28,7 +28,12 @@ public:
     // A whole number in [lo, hi]; `null` or left out gives nullopt when `out` is optional.
     FieldReader& Integer(std::string_view key, int& out, int lo, int hi);
     FieldReader& Integer(std::string_view key, std::optional<int>& out, int lo, int hi);
-    // The list under `key`: null when it is left out (a problem when required) or not a list.
+    // Far more entries than any list of the game's data holds; a longer list is a problem, so no
+    // loader ever works through an absurd one.
+    static constexpr size_t kMaxListEntries = 256;
+
+    // The list under `key`: null when it is left out (a problem when required), not a list, or
+    // longer than kMaxListEntries (a problem).
     const nlohmann::json* List(std::string_view key, Need need = Need::Optional);
     // true or false.
     FieldReader& Flag(std::string_view key, bool& out);

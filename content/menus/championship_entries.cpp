@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "content/data/field_reader.h"
 #include "content/menus/menu_data.h"
+#include "content/race/team_assets.h"
 #include "content/race/track_scenes.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -134,7 +137,23 @@ void ReadChampionshipPlay(const json& entry, const std::string& place, std::stri
 }
 
 void CheckChampionships(const MenuData& menu) {
-    for (const auto* list : {&menu.superstockChampionships, &menu.derbyChampionships}) {
+    const std::pair<const std::vector<eng::Handle<TeamsChampionshipData>>*, std::string_view>
+        classes[] = {{&menu.superstockChampionships, kSuperstockTeamsFolder},
+                     {&menu.derbyChampionships, kDerbyTeamsFolder}};
+    for (const auto& [list, teamsFolder] : classes) {
+        // Without a team of the class (the teams or cars file failed, and said so) none of its
+        // championships can be played: one line says so instead of one per championship.
+        if (!list->empty() && eng::Assets::PathsUnder(teamsFolder).empty()) {
+            for (const auto& handle : *list) {
+                if (TeamsChampionshipData* data = handle.Get())
+                    data->unplayable = "no team of the class is registered";
+            }
+            eng::Log::Warning(fmt::format(
+                "Menu file: no team of {} is registered; none of its {} championships can be "
+                "started",
+                teamsFolder, list->size()));
+            continue;
+        }
         for (const auto& handle : *list) {
             Vrek::TeamsChampionshipData* data = handle.Get();
             if (data == nullptr) continue;

@@ -30,7 +30,7 @@ void BuildMainMenu(const MenuData& data) {
 void RegisterMainMenuScene() {
     std::optional<MenuData> data = LoadMenuData();
     if (!data) {
-        eng::Log::Error("The main menu has nothing to offer without its menu file");
+        eng::Log::Warning("The main menu has nothing to offer without its menu file");
         data.emplace();
     }
     eng::SceneManager::Register(kSceneName, -1,

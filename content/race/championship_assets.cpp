@@ -188,9 +188,8 @@ std::optional<ChampionshipEntry> ReadChampionship(
 }
 
 // Each driver of the file with a car template of its own.
-std::map<std::string, eng::Handle<eng::Entity>> RegisterDrivers(const json& root,
-                                                                std::string_view resource,
-                                                                std::string_view carsResource) {
+std::map<std::string, eng::Handle<eng::Entity>> RegisterDrivers(
+    const json& root, std::string_view resource, const std::vector<CarSheet>& sheets) {
     std::map<std::string, eng::Handle<eng::Entity>> cars;
     FieldReader reader(root, "");
     const json* list = reader.List("drivers", Need::Required);
@@ -200,7 +199,6 @@ std::map<std::string, eng::Handle<eng::Entity>> RegisterDrivers(const json& root
         ReportDataProblem(kWhat, resource, reader.Problem());
         return cars;
     }
-    const std::vector<CarSheet> sheets = LoadCarSheets(carsResource);
     std::vector<DriverEntry> read;
     for (size_t i = 0; i < list->size(); ++i) {
         FieldReader item((*list)[i], reader.PlaceOf("drivers", i));
@@ -232,7 +230,17 @@ std::vector<eng::Handle<QelChampionshipData>> RegisterChampionships(
         ReportDataProblem(kWhat, resource, reader.Problem());
         return out;
     }
-    const auto cars = RegisterDrivers(*root, resource, carsResource);
+    // Without cars or tracks (their files failed, and said so) nothing here can be raced: one line
+    // says so instead of one for each driver and championship.
+    const std::vector<CarSheet> sheets = LoadCarSheets(carsResource);
+    const bool tracks = !eng::Assets::PathsUnder(kTrackDataFolder).empty();
+    if (sheets.empty() || !tracks) {
+        eng::Log::Warning(
+            fmt::format("{} {}: no {} is registered; its drivers and championships are left out",
+                        kWhat, resource, sheets.empty() ? "car" : "race scene"));
+        return out;
+    }
+    const auto cars = RegisterDrivers(*root, resource, sheets);
     const json* list = reader.List("championships", Need::Required);
     reader.Check(list == nullptr || list->size() <= kMaxChampionships, "championships",
                  fmt::format("must hold at most {} championships", kMaxChampionships));

@@ -146,6 +146,12 @@ RegisteredTeams RegisterTeams(std::string_view teamsResource, std::string_view c
         return teams;
     }
     const std::vector<CarSheet> sheets = LoadCarSheets(carsResource);
+    if (sheets.empty()) {
+        // The cars file said what is wrong with it; every team would only say it again.
+        eng::Log::Warning(fmt::format("{} {}: no car could be read from {}; no team is registered",
+                                      kWhat, teamsResource, carsResource));
+        return teams;
+    }
     std::vector<TeamEntry> read;
     teams.superstock = RegisterClass(*data, "superstock", false, sheets, teamsResource, read);
     teams.derby = RegisterClass(*data, "derby", true, sheets, teamsResource, read);

@@ -2,6 +2,7 @@
 
 #include "content/menus/kit/kit_menu_scene.h"
 #include "content/menus/main_menu_scene.h"
+#include "content/online/online_scene.h"
 #include "content/race/track_scenes.h"
 #include "content/scenes/oval_showcase.h"
 #include "content/shell/boot_scene.h"
@@ -20,6 +21,7 @@ void RegisterGameScenes() {
     // The kit garage's tracks and events name race scenes.
     RegisterKitMenuScene();
     RegisterShowcaseScene();
+    RegisterOnlineScene();
     ConnectShell();
 }
 

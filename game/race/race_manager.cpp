@@ -6,11 +6,11 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
-#include "engine/storage/save_data.h"
 #include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/race_keys.h"
 #include "game/common/setup_hooks.h"
+#include "game/common/stored_counter.h"
 #include "game/race/data_loader.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
@@ -167,8 +167,8 @@ void RaceManager::SwitchRaceState(RaceState state) {
 }
 
 void RaceManager::LoadAchievementProgress() {
-    raceWins = eng::SaveData::Load<float>(Keys::kRaceWins, raceWins);
-    teamWins = eng::SaveData::Load<float>(Keys::kTeamWins, teamWins);
+    raceWins = game::LoadStoredCounter(Keys::kRaceWins, raceWins);
+    teamWins = game::LoadStoredCounter(Keys::kTeamWins, teamWins);
 }
 
 std::string RaceManager::FormatTime(float seconds) {

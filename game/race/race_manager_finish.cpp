@@ -11,6 +11,7 @@
 #include "game/championships/qel_championship_titles.h"
 #include "game/common/race_keys.h"
 #include "game/common/replay_control.h"
+#include "game/common/stored_counter.h"
 #include "game/race/qel_championship_results_panel.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
@@ -194,12 +195,12 @@ void RaceManager::CalculateChampionshipRaceRewards(int position) {
 void RaceManager::CountChampionshipTitle(std::string_view championshipName) {
     using Titles = QelChampionshipTitles;
     // The counters are read first, so they count every title and not only this run's.
-    championshipWins = eng::PlayerPrefs::GetFloat(Titles::kChampionshipWins, 0) + 1;
+    championshipWins = game::LoadPrefsCounter(Titles::kChampionshipWins) + 1;
     eng::PlayerPrefs::SetFloat(Titles::kChampionshipWins, championshipWins);
     if (const std::string_view key = Titles::KeyFor(championshipName); !key.empty())
         eng::PlayerPrefs::SetInt(key, 1);
     if (championshipName == Titles::kNZChampsName) {
-        nzChampWins = eng::PlayerPrefs::GetFloat(Titles::kNZChampsWins, 0) + 1;
+        nzChampWins = game::LoadPrefsCounter(Titles::kNZChampsWins) + 1;
         eng::PlayerPrefs::SetFloat(Titles::kNZChampsWins, nzChampWins);
     }
     eng::Log::Info(fmt::format("Single-driver championship won: '{}'", championshipName));

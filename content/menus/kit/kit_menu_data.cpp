@@ -9,6 +9,9 @@
 
 #include "content/data/data_file.h"
 #include "content/data/field_reader.h"
+#include "content/race/track_scenes.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/menus/kit/kit_names.h"
 
@@ -97,10 +100,11 @@ std::optional<KitLookEntry> ReadLook(FieldReader& r, std::set<int>& ids) {
     return look;
 }
 
-// Every entry of one list through `read`; one that fails is reported and left out.
+// Every entry of one list through `read`; one that fails is reported and left out. Without
+// `entries` only the list itself is checked.
 template <class Entry, class Read>
 bool ReadList(FieldReader& file, std::string_view resource, std::string_view key,
-              std::vector<Entry>& out, Read read) {
+              std::vector<Entry>& out, Read read, bool entries = true) {
     const json* list = file.List(key, Need::Required);
     file.Check(list == nullptr || list->size() <= kMaxKitItems, key,
                fmt::format("must hold at most {} items", kMaxKitItems));
@@ -108,7 +112,7 @@ bool ReadList(FieldReader& file, std::string_view resource, std::string_view key
         ReportDataProblem(kWhat, resource, file.Problem());
         return false;
     }
-    for (size_t i = 0; i < list->size(); ++i) {
+    for (size_t i = 0; entries && i < list->size(); ++i) {
         FieldReader item((*list)[i], file.PlaceOf(key, i));
         std::optional<Entry> entry = item.Ok() ? read(item, (*list)[i]) : std::nullopt;
         if (entry) {
@@ -118,6 +122,21 @@ bool ReadList(FieldReader& file, std::string_view resource, std::string_view key
         }
     }
     return true;
+}
+
+// Whether a track or an event of the file names a registered scene.
+bool NamesAScene(const json& file) {
+    for (const char* key : {"tracks", "events"}) {
+        const auto list = file.find(key);
+        if (list == file.end() || !list->is_array()) continue;
+        for (const json& entry : *list) {
+            const auto scene = entry.is_object() ? entry.find("scene") : entry.end();
+            if (scene != entry.end() && scene->is_string() &&
+                eng::SceneManager::IsRegistered(scene->get<std::string>()))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -135,13 +154,23 @@ std::optional<KitMenuData> LoadKitMenuData(std::string_view resource) {
     std::set<std::string> cars;
     std::set<int> paintIds;
     std::set<int> rimIds;
+    // Without any race scene (no teams to race with, reported where they failed) no track or
+    // event can be offered: one line says so instead of one per entry.
+    const bool races = !eng::Assets::PathsUnder(kTrackDataFolder).empty() || NamesAScene(*file);
+    if (!races) {
+        eng::Log::Warning(
+            fmt::format("{} {}: no race scene is registered; its tracks and events are left out",
+                        kWhat, resource));
+    }
+    const auto readRaces = [&](std::string_view key, std::vector<KitRaceEntry>& out, bool track) {
+        return ReadList(
+            root, resource, key, out,
+            [&](FieldReader& r, const json&) { return ReadRace(r, track, names); }, races);
+    };
     const bool read =
         ReadList(root, resource, "cars", data.cars,
                  [&](FieldReader& r, const json&) { return ReadCar(r, names, cars); }) &&
-        ReadList(root, resource, "tracks", data.tracks,
-                 [&](FieldReader& r, const json&) { return ReadRace(r, true, names); }) &&
-        ReadList(root, resource, "events", data.events,
-                 [&](FieldReader& r, const json&) { return ReadRace(r, false, names); }) &&
+        readRaces("tracks", data.tracks, true) && readRaces("events", data.events, false) &&
         ReadList(root, resource, "paints", data.paints,
                  [&](FieldReader& r, const json&) { return ReadLook(r, paintIds); }) &&
         ReadList(root, resource, "rims", data.rims,

@@ -308,13 +308,19 @@ TEST_F(KitMenuSceneTest, TheChampionshipsFileHoldsEveryTitlesChampionship) {
     EXPECT_EQ(drivers.size(), 16u) << "a grid's worth of drivers of their own";
 }
 
-class KitFileTest : public testing::TempDataRootTest {};
+class KitFileTest : public testing::TempDataRootTest {
+protected:
+    // The shipped cars file and a track, for a championships file of the test's own.
+    void CarsAndTrack() const {
+        std::ifstream cars(ShippedDataRoot() / "cars/cars.json");
+        Write("cars.json", std::string(std::istreambuf_iterator<char>(cars), {}));
+        eng::Assets::CreateData<Vrek::QelTrackData>("Tracks/Oval").scene = "Oval";
+    }
+};
 
 // A broken driver or championship is named in one error line and left out; the rest stands.
 TEST_F(KitFileTest, ABrokenChampionshipIsLeftOutWithOneLine) {
-    std::ifstream cars(ShippedDataRoot() / "cars/cars.json");
-    Write("cars.json", std::string(std::istreambuf_iterator<char>(cars), {}));
-    eng::Assets::CreateData<Vrek::QelTrackData>("Tracks/Oval").scene = "Oval";
+    CarsAndTrack();
     const std::string fine =
         R"("difficulty": "Easy", "rounds": [{"track": "Oval", "laps": 3}],
            "racers": ["Ann", "Bob"], "points": [3, 1], "rewards": [{"currency": 5}, {}])";
@@ -365,9 +371,15 @@ TEST_F(KitFileTest, ABrokenChampionshipIsLeftOutWithOneLine) {
 }
 
 TEST_F(KitFileTest, AChampionshipsFileThatCannotBeReadGivesNone) {
-    EXPECT_TRUE(RegisterChampionships({}, "none.json").empty());
     Write("champs.json", R"({"drivers": []})");
-    EXPECT_TRUE(RegisterChampionships({}, "champs.json").empty());
+    EXPECT_TRUE(RegisterChampionships({}, "champs.json", "cars.json").empty());
+    EXPECT_TRUE(LogContains(eng::LogLevel::Warning,
+                            "Championships file champs.json: no car is registered; its drivers "
+                            "and championships are left out"))
+        << "without cars: one line, not one for each driver";
+    CarsAndTrack();
+    EXPECT_TRUE(RegisterChampionships({}, "none.json", "cars.json").empty());
+    EXPECT_TRUE(RegisterChampionships({}, "champs.json", "cars.json").empty());
     EXPECT_TRUE(LogContains(eng::LogLevel::Error,
                             "Championships file champs.json: championships is missing"));
 }

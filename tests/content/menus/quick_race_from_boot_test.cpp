@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/local_game_services.h"
+#include "engine/storage/durable_file.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
 #include "engine/testing/engine_test.h"
@@ -50,6 +53,10 @@ protected:
         PlayerInfo::ResetState();
         RegisterGameScenes();
         eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
+    }
+    void TearDown() override {
+        eng::SetWriteErrorForTesting(std::nullopt);  // a full disk ends with its test
+        EngineTest::TearDown();
     }
 
     // Clicks a widget of the menu's canvas and lets a frame pass.
@@ -165,6 +172,46 @@ TEST_F(QuickRaceFromBootTest, AQuickRaceFromTheMenuToItsResultsAndBack) {
         << "the team's win reached the save file the menu reads";
     EXPECT_EQ(PlayerInfo::currency, 100000);
     EXPECT_FALSE(LogContains(eng::LogLevel::Error, ""));
+}
+
+// The disk fills while the cars are on the grid, so the team's win cannot be saved at the results;
+// the disk has room again before the game quits, and the win is in the save file after the quit.
+TEST_F(QuickRaceFromBootTest, ATeamWinOnAFullDiskReachesTheFileOnceThereIsRoom) {
+    ASSERT_TRUE(Boot());
+    const int seat = eng::SceneManager::SubscribeSceneLoaded([](eng::Scene&) {
+        Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
+        if (race == nullptr || !race->playerCar) return;
+        race->playerCar = eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
+        race->totalLaps = kLaps;
+    });
+    ASSERT_TRUE(StartDefaultQuickRace());
+    eng::SceneManager::UnsubscribeSceneLoaded(seat);
+    Vrek::RaceManager& race = *Vrek::RaceManager::instance;
+    eng::Entity* player = eng::Entity::Find(eng::PlayerPrefs::GetString("PlayerVehicle"));
+    ASSERT_NE(player, nullptr);
+    player->SetTag(Vrek::kPlayerTag);
+    // The rivals stay on the grid, so the win is the player's team's.
+    const std::string team = player->GetComponent<Vrek::Statistics>()->racerDetails.trackCode;
+    for (const auto* stats : eng::Entity::FindObjectsOfType<Vrek::Statistics>()) {
+        if (stats->racerDetails.trackCode != team)
+            stats->GetComponent<Dravo::VehicleController>()->maxDriveForce = 0;
+    }
+
+    eng::SetWriteErrorForTesting(ENOSPC);
+    ASSERT_TRUE(Click("RaceHUD/GridPanel/StartRace"));
+    ASSERT_TRUE(RunUntil([&] { return race.raceCompleted; }, kLaps * 150 * kSecond));
+    const std::string results = "RaceHUD/RaceCompletePanel/RaceResults/";
+    ASSERT_TRUE(ClickWhenShown(results + "CalculateResultsButtons/CalculateResults"));
+    ASSERT_TRUE(RunUntil([&] { return race.resultsSimulated; }, 10 * kSecond));
+    RunFrames(5 * kSecond);  // the retries while the disk is full are in vain
+    EXPECT_EQ(race.teamWins, 1);
+    EXPECT_TRUE(eng::PendingWrites::Any());
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "No space left on device"));
+
+    eng::SetWriteErrorForTesting(std::nullopt);
+    EXPECT_TRUE(eng::PendingWrites::FlushAtExit()) << "what the game does as it quits";
+    eng::SaveData::Reset();
+    EXPECT_FLOAT_EQ(eng::SaveData::Load<float>("TeamWins", 0), 1);
 }
 
 // The options set through their screens, then a race: the mirror, the standings, the engine's
