@@ -114,7 +114,7 @@ bool ReadList(FieldReader& file, std::string_view resource, std::string_view key
     }
     for (size_t i = 0; entries && i < list->size(); ++i) {
         FieldReader item((*list)[i], file.PlaceOf(key, i));
-        std::optional<Entry> entry = item.Ok() ? read(item, (*list)[i]) : std::nullopt;
+        std::optional<Entry> entry = item.Ok() ? read(item) : std::nullopt;
         if (entry) {
             out.push_back(std::move(*entry));
         } else {
@@ -164,17 +164,17 @@ std::optional<KitMenuData> LoadKitMenuData(std::string_view resource) {
     }
     const auto readRaces = [&](std::string_view key, std::vector<KitRaceEntry>& out, bool track) {
         return ReadList(
-            root, resource, key, out,
-            [&](FieldReader& r, const json&) { return ReadRace(r, track, names); }, races);
+            root, resource, key, out, [&](FieldReader& r) { return ReadRace(r, track, names); },
+            races);
     };
-    const bool read =
-        ReadList(root, resource, "cars", data.cars,
-                 [&](FieldReader& r, const json&) { return ReadCar(r, names, cars); }) &&
-        readRaces("tracks", data.tracks, true) && readRaces("events", data.events, false) &&
-        ReadList(root, resource, "paints", data.paints,
-                 [&](FieldReader& r, const json&) { return ReadLook(r, paintIds); }) &&
-        ReadList(root, resource, "rims", data.rims,
-                 [&](FieldReader& r, const json&) { return ReadLook(r, rimIds); });
+    const bool read = ReadList(root, resource, "cars", data.cars,
+                               [&](FieldReader& r) { return ReadCar(r, names, cars); }) &&
+                      readRaces("tracks", data.tracks, true) &&
+                      readRaces("events", data.events, false) &&
+                      ReadList(root, resource, "paints", data.paints,
+                               [&](FieldReader& r) { return ReadLook(r, paintIds); }) &&
+                      ReadList(root, resource, "rims", data.rims,
+                               [&](FieldReader& r) { return ReadLook(r, rimIds); });
     if (!read) return std::nullopt;
     return data;
 }
