@@ -76,28 +76,6 @@ void ReadRewards(FieldReader& r, const json& list, TeamsChampionshipData& data) 
     }
 }
 
-// The keys of the save file that a championship's name would meet: its unlock flag and its won
-// title are stored under it.
-bool IsSaveKey(std::string_view name) {
-    namespace Key = Vrek::ChampionshipKeys;
-    static const std::vector<std::string_view> kKeys = [] {
-        std::vector<std::string_view> keys{PlayerInfo::kCurrencyKey, PlayerInfo::kPendingRewardKey,
-                                           Vrek::Keys::kRaceWins, Vrek::Keys::kTeamWins,
-                                           Vrek::MenuKeys::kNumberTeamsUnlocked};
-        keys.insert(keys.end(), Key::kAll.begin(), Key::kAll.end());
-        return keys;
-    }();
-    if (std::find(kKeys.begin(), kKeys.end(), name) != kKeys.end()) return true;
-    // The trophies: "SSTrophy" or "DerbyTrophy" and an index.
-    for (const std::string_view prefix : {"SSTrophy", "DerbyTrophy"}) {
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
-            std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; }))
-            return true;
-    }
-    return false;
-}
-
 // Why `name` cannot be a championship's; empty when it can.
 std::string NameProblem(const std::string& name, const TeamsChampionshipData& self,
                         const MenuData& menu) {
@@ -121,6 +99,26 @@ std::string NameProblem(const std::string& name, const TeamsChampionshipData& se
 }
 
 }  // namespace
+
+bool IsSaveKey(std::string_view name) {
+    namespace Key = Vrek::ChampionshipKeys;
+    static const std::vector<std::string_view> kKeys = [] {
+        std::vector<std::string_view> keys{PlayerInfo::kCurrencyKey, PlayerInfo::kPendingRewardKey,
+                                           Vrek::Keys::kRaceWins, Vrek::Keys::kTeamWins,
+                                           Vrek::MenuKeys::kNumberTeamsUnlocked};
+        keys.insert(keys.end(), Key::kAll.begin(), Key::kAll.end());
+        return keys;
+    }();
+    if (std::find(kKeys.begin(), kKeys.end(), name) != kKeys.end()) return true;
+    // The trophies: "SSTrophy" or "DerbyTrophy" and an index.
+    for (const std::string_view prefix : {"SSTrophy", "DerbyTrophy"}) {
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
 
 void ReadChampionshipPlay(const json& entry, const std::string& place, std::string_view teamsFolder,
                           TeamsChampionshipData& data) {

@@ -2,6 +2,7 @@
 
 #include "content/menus/menu_canvas.h"
 #include "content/menus/menu_data.h"
+#include "content/menus/menu_overlays.h"
 #include "content/menus/showroom.h"
 #include "content/race/race_hud.h"
 #include "engine/core/entity.h"
@@ -23,6 +24,7 @@ void BuildMainMenu(const MenuData& data) {
     auto& menu = eng::Entity::Create("MainMenu").AddComponent<Vrek::MainMenu>();
     BuildShowroom(menu, data);
     BuildMenuCanvas(menu);
+    BuildMenuOverlays(menu);
 }
 
 }  // namespace

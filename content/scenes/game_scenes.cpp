@@ -1,5 +1,7 @@
 #include "content/scenes/game_scenes.h"
 
+#include "content/championships/hub_scene.h"
+#include "content/championships/winners_circle_scene.h"
 #include "content/menus/kit/kit_menu_scene.h"
 #include "content/menus/main_menu_scene.h"
 #include "content/online/online_scene.h"
@@ -18,6 +20,8 @@ void RegisterGameScenes() {
     RegisterRaceContent();
     // The menu lists the teams and tracks, so it comes after them.
     RegisterMainMenuScene();
+    RegisterHubScene();
+    RegisterWinnersCircleScene();
     // The kit garage's tracks and events name race scenes.
     RegisterKitMenuScene();
     RegisterShowcaseScene();

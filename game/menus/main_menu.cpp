@@ -75,8 +75,10 @@ void MainMenu::LoadMenuData() {
     BringIndexesIntoClass();
 }
 
+// Any part of a prize opens the overlay, so an unlock or a trophy without credits is still
+// collected.
 void MainMenu::ShowPendingWinnings() {
-    const bool pending = PlayerInfo::winnings > 0;
+    const bool pending = PlayerInfo::HasPendingRewards();
     Show(winningPanel, pending);
     if (!pending) return;
     ShowWinningRewards();
@@ -208,6 +210,12 @@ MainMenu::State MainMenu::BackFrom(State from) {
 }
 
 void MainMenu::Back() {
+    // Over the prompt, back is its cancel; the winnings wait to be collected.
+    if (promptPanel && promptPanel->ActiveSelf()) {
+        ClosePromptPanel();
+        return;
+    }
+    if (OverlayShown()) return;
     const State from = state;
     state = BackFrom(from);
     if (from == State::VehicleSelect) CycleTeams();
