@@ -9,13 +9,18 @@
 #include <string_view>
 #include <system_error>
 
+#include "content/online/online_scene.h"
 #include "engine/core/paths.h"
 
 namespace app {
 
-const char* Usage() {
+namespace {
+
+const char* MainUsage() {
     return "usage: ovalteams [--data-dir DIR] [--headless] [--frames N] [--screenshot FILE]\n"
            "                 [--scene NAME] [--keys LIST] [--help] [--version]\n"
+           "                 [--online host|join] [--online-port N] [--online-bind ADDR]\n"
+           "                 [--online-connect ADDR]\n"
            "  --data-dir DIR     where settings and progress are kept\n"
            "                     (default $XDG_DATA_HOME/ovalteams or ~/.local/share/ovalteams)\n"
            "  --headless         run without a window\n"
@@ -23,11 +28,18 @@ const char* Usage() {
            "  --screenshot FILE  render N frames (default 1) and write the last one as a PNG\n"
            "  --scene NAME       start in that scene (OvalShowcase: the track with the grid;\n"
            "                     Oval, OvalSunset, OvalNight, Speedway...: a race)\n"
-           "  --keys LIST        with --screenshot: press these keys one a second, like a\n"
-           "                     player at the keyboard (Up,Down,Left,Right,Return,Space,\n"
-           "                     Escape; Wait presses nothing)\n"
+           "  --keys LIST        press these keys one a second, like a player at the\n"
+           "                     keyboard (Up,Down,Left,Right,Return,Space,Escape; Wait\n"
+           "                     presses nothing); KEY:S holds a key for S seconds\n"
            "  --help             show this and stop\n"
            "  --version          show the game's version and stop\n";
+}
+
+}  // namespace
+
+const char* Usage() {
+    static const std::string usage = std::string(MainUsage()) + OnlineUsage();
+    return usage.c_str();
 }
 
 AppOptions ParseOptions(int argc, const char* const argv[]) {
@@ -68,6 +80,8 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
                 return options;
             }
             options.frames = frames;
+        } else if (ParseOnlineOption(argc, argv, i, options.online, options.error)) {
+            if (!options.error.empty()) return options;
         } else {
             options.error = "unknown or incomplete option '" + std::string(arg) + "'";
             return options;
@@ -75,12 +89,18 @@ AppOptions ParseOptions(int argc, const char* const argv[]) {
     }
     if (!options.screenshot.empty() && options.headless) {
         options.error = "--screenshot needs the window; it cannot be used with --headless";
-    } else if (!options.keys.empty() && options.screenshot.empty()) {
-        options.error = "--keys goes with --screenshot";
     } else if (!options.screenshot.empty() && options.frames == 0) {
         options.error = "--screenshot needs at least one frame";
+    } else {
+        options.error = CheckOnlineOptions(options.online, options.scene);
     }
     return options;
+}
+
+std::string StartScene(const AppOptions& options) {
+    if (!options.scene.empty() || options.online.mode == OnlineOptions::Mode::None)
+        return options.scene;
+    return std::string(content::kOnlineScene);
 }
 
 std::string PrepareDataDir(const std::filesystem::path& dir) {
@@ -100,9 +120,12 @@ std::string PrepareDataDir(const std::filesystem::path& dir) {
 
 std::string CheckScreenshotPath(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return "it is a folder";
-    const bool existed = std::filesystem::exists(file, ec);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    // A device would swallow the picture and a pipe would wait for a reader: only a file is one.
+    const bool existed = std::filesystem::exists(status);
+    if (existed && !std::filesystem::is_regular_file(status)) return "it is not a regular file";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
     if (!existed) std::filesystem::remove(file, ec);

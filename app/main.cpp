@@ -1,13 +1,18 @@
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/app_options.h"
+#include "app/data_dir_lock.h"
+#include "app/frame_feed.h"
 #include "app/key_script.h"
+#include "app/online_options.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -15,9 +20,11 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+#include "engine/net/net_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/game_services.h"
 #include "engine/platform/local_game_services.h"
+#include "engine/storage/pending_writes.h"
 
 namespace {
 
@@ -29,19 +36,34 @@ bool HasDisplay() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-int RunHeadless(const app::AppOptions& options) {
-    eng::HeadlessBackend backend(options.frames >= 0 ? eng::HeadlessBackend::Clock::Simulated
-                                                     : eng::HeadlessBackend::Clock::Real);
-    return backend.Run(options.frames >= 0 ? options.frames : 1 << 30);
+// An online peer keeps the real clock (its session runs in real time), headless too.
+bool RealClock(const app::AppOptions& options) {
+    return options.frames < 0 || options.online.mode != app::OnlineOptions::Mode::None;
 }
 
-// Fixed steps, so the same command gives the same picture.
-int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options,
-                   const app::KeyScript& keys) {
+int RunHeadless(const app::AppOptions& options, app::FrameFeed& feed) {
+    eng::HeadlessBackend backend(RealClock(options) ? eng::HeadlessBackend::Clock::Real
+                                                    : eng::HeadlessBackend::Clock::Simulated);
+    return backend.Run(options.frames >= 0 ? options.frames : 1 << 30, [&feed] {
+        feed.BeforeFrame();
+        return false;
+    });
+}
+
+// Fixed steps, so the same command gives the same picture; an online peer's frames are paced on
+// the real clock as a window's are, since its session runs in real time.
+int TakeScreenshot(eng::SdlBackend& backend, const app::AppOptions& options, app::FrameFeed& feed) {
     const int frames = options.frames > 0 ? options.frames : 1;
+    const bool online = options.online.mode != app::OnlineOptions::Mode::None;
+    auto last = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
-        keys.Feed(i);
-        backend.Frame(kScreenshotStep);
+        feed.BeforeFrame();
+        if (online)
+            std::this_thread::sleep_until(last + std::chrono::duration<float>(kScreenshotStep));
+        const auto now = std::chrono::steady_clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        backend.Frame(online ? real : kScreenshotStep);
         if (i + 1 < frames) backend.Present();
     }
     if (!backend.SaveScreenshot(options.screenshot)) return -1;
@@ -56,7 +78,7 @@ int NoDisplay() {
     return -1;
 }
 
-int RunWindowed(const app::AppOptions& options, const app::KeyScript& keys) {
+int RunWindowed(const app::AppOptions& options, app::FrameFeed& feed) {
     // Without a display SDL would quietly fall back to an invisible offscreen window: fine for a
     // screenshot, not for playing (unless a video driver was chosen on purpose).
     if (!HasDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -64,9 +86,10 @@ int RunWindowed(const app::AppOptions& options, const app::KeyScript& keys) {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     const auto backend = eng::SdlBackend::Create();
-    if (!backend) return NoDisplay();
-    if (!options.screenshot.empty()) return TakeScreenshot(*backend, options, keys);
-    return backend->Run(options.frames >= 0 ? options.frames : 1 << 30);
+    if (!backend) return -1;  // the window, its GL or its fonts said what is wrong
+    if (!options.screenshot.empty()) return TakeScreenshot(*backend, options, feed);
+    return backend->Run(options.frames >= 0 ? options.frames : 1 << 30,
+                        [&feed](int) { feed.BeforeFrame(); });
 }
 
 // One clear line and a failure, for a problem the player can fix before the game starts.
@@ -101,6 +124,10 @@ int main(int argc, char** argv) {
     if (const std::string why = app::PrepareDataDir(options.dataDir); !why.empty()) {
         return Refuse("the data folder " + options.dataDir.string() + " cannot be used: " + why);
     }
+    // Held until the very end, after the last write of the stores.
+    std::string lockError;
+    const std::optional<app::DataDirLock> lock = app::DataDirLock::Take(options.dataDir, lockError);
+    if (!lock) return Refuse("the data folder " + options.dataDir.string() + " " + lockError);
     if (!options.screenshot.empty()) {
         if (const std::string why = app::CheckScreenshotPath(options.screenshot); !why.empty()) {
             return Refuse("cannot write the screenshot " + options.screenshot.string() + ": " +
@@ -114,22 +141,30 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::Paths::SetDataDir(options.dataDir);
+    app::ApplyOnlineOptions(options.online);
     content::RegisterGameScenes();
     // No phone platform here: the player's profile, achievements and cloud backup are kept in the
     // data folder.
     eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
-    if (!options.scene.empty() && !eng::SceneManager::IsRegistered(options.scene)) {
-        return Refuse("there is no scene '" + options.scene + "'; the scenes are: " + SceneList());
+    const std::string scene = app::StartScene(options);
+    if (!scene.empty() && !eng::SceneManager::IsRegistered(scene)) {
+        return Refuse("there is no scene '" + scene + "'; the scenes are: " + SceneList());
     }
-    const bool loaded = options.scene.empty() ? eng::SceneManager::LoadScene(0)
-                                              : eng::SceneManager::LoadScene(options.scene);
+    const bool loaded =
+        scene.empty() ? eng::SceneManager::LoadScene(0) : eng::SceneManager::LoadScene(scene);
     if (!loaded) return 1;
 
-    const int ran = options.headless ? RunHeadless(options) : RunWindowed(options, *keys);
+    app::FrameFeed feed(*keys, options.online.mode);
+    const int ran = options.headless ? RunHeadless(options, feed) : RunWindowed(options, feed);
+    // An online session says goodbye while its scene still stands.
+    eng::NetSystem::ShutdownAll();
+    // A change kept in memory after a failed write gets its last chance (the disk may have room
+    // again); one that still cannot be written is an error, and so is the exit.
+    const bool saved = eng::PendingWrites::FlushAtExit();
     // The scenes go while the engine's schedulers still exist, not among the static destructors.
     eng::Engine::Reset();
     SDL_Quit();
-    if (ran < 0) return 1;
+    if (ran < 0 || !saved) return 1;
     eng::Log::Info("Oval Teams Racing stopped after " + std::to_string(ran) + " frames");
     return 0;
 }

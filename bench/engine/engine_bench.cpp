@@ -1,8 +1,12 @@
-// Engine overhead: the frame loop dispatching updates, and finds in a large scene.
+// Engine overhead: the frame loop dispatching updates, finds in a large scene, and registering
+// data assets by the thousand.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/entity.h"
 
@@ -55,5 +59,38 @@ void BM_FindByTag(benchmark::State& state) {
     eng::Engine::Reset();
 }
 BENCHMARK(BM_FindByTag)->Arg(100)->Arg(10000);
+
+// A championship entry as the menu registers it: a named data asset under its position.
+class Entry : public eng::Asset {
+public:
+    explicit Entry(std::string name) : eng::Asset(std::move(name)) {}
+};
+
+// N entries registered one after another, then each found once by its path, as the menus do.
+// ns_per_entry is the figure: it stays within a small factor as N grows (the caches and the
+// allocator, not the registry), where an erase per insert made it grow with N.
+void BM_RegisterEntries(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i)
+        paths.push_back("Championships/Superstock/" + std::to_string(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Engine::Reset();
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i)
+            eng::Assets::CreateData<Entry>(paths[i], paths[i]);
+        for (const std::string& path : paths)
+            benchmark::DoNotOptimize(eng::Assets::HasData(path));
+    }
+    state.counters["ns_per_entry"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    eng::Engine::Reset();
+}
+BENCHMARK(BM_RegisterEntries)
+    ->DenseRange(25000, 100000, 25000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

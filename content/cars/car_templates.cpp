@@ -222,7 +222,10 @@ std::string MirrorTexturePath() {
 }
 
 std::string CarTemplatePath(std::string_view name, CarRole role) {
-    return fmt::format("{}/{}", role == CarRole::Player ? "PlayerVehicles" : "AIVehicles", name);
+    const char* folder = "AIVehicles";
+    if (role == CarRole::Player) folder = "PlayerVehicles";
+    if (role == CarRole::Online) folder = "OnlineVehicles";
+    return fmt::format("{}/{}", folder, name);
 }
 
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role) {

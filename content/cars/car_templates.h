@@ -23,10 +23,11 @@ std::string MirrorTexturePath();
 void RegisterMirrorTexture();
 
 // Player cars carry the set-up component and the rear-view mirror; AI cars are the same car without
-// it.
-enum class CarRole { Player, AI };
+// it, and so are the online mode's cars (which get their networked parts from the online content).
+enum class CarRole { Player, AI, Online };
 
-// Where a car's template is stored: "PlayerVehicles/<name>" or "AIVehicles/<name>".
+// Where a car's template is stored: "PlayerVehicles/<name>", "AIVehicles/<name>" or
+// "OnlineVehicles/<name>".
 std::string CarTemplatePath(std::string_view name, CarRole role);
 
 // Makes the template of one car (camera markers on every car): the root (Rigidbody,

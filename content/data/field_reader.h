@@ -3,8 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/math/color.h"
 
 namespace content {
 
@@ -25,8 +28,20 @@ public:
     // A whole number in [lo, hi]; `null` or left out gives nullopt when `out` is optional.
     FieldReader& Integer(std::string_view key, int& out, int lo, int hi);
     FieldReader& Integer(std::string_view key, std::optional<int>& out, int lo, int hi);
-    // The list under `key`: null when it is left out (a problem when required) or not a list.
+    // Far more entries than any list of the game's data holds; a longer list is a problem, so no
+    // loader ever works through an absurd one.
+    static constexpr size_t kMaxListEntries = 256;
+
+    // The list under `key`: null when it is left out (a problem when required), not a list, or
+    // longer than kMaxListEntries (a problem).
     const nlohmann::json* List(std::string_view key, Need need = Need::Optional);
+    // true or false.
+    FieldReader& Flag(std::string_view key, bool& out);
+    // A colour written "#RRGGBB".
+    FieldReader& Colour(std::string_view key, eng::Color& out, Need need = Need::Required);
+    // A list of `minSize` to `maxSize` whole numbers, each in [lo, hi].
+    FieldReader& Integers(std::string_view key, std::vector<int>& out, int lo, int hi,
+                          size_t minSize, size_t maxSize);
     // The object under `key`: null when it is left out or not an object (a problem).
     const nlohmann::json* Object(std::string_view key);
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "content/data/field_reader.h"
 #include "content/menus/menu_data.h"
+#include "content/race/team_assets.h"
 #include "content/race/track_scenes.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -73,28 +76,6 @@ void ReadRewards(FieldReader& r, const json& list, TeamsChampionshipData& data) 
     }
 }
 
-// The keys of the save file that a championship's name would meet: its unlock flag and its won
-// title are stored under it.
-bool IsSaveKey(std::string_view name) {
-    namespace Key = Vrek::ChampionshipKeys;
-    static const std::vector<std::string_view> kKeys = [] {
-        std::vector<std::string_view> keys{PlayerInfo::kCurrencyKey, PlayerInfo::kPendingRewardKey,
-                                           Vrek::Keys::kRaceWins, Vrek::Keys::kTeamWins,
-                                           Vrek::MenuKeys::kNumberTeamsUnlocked};
-        keys.insert(keys.end(), Key::kAll.begin(), Key::kAll.end());
-        return keys;
-    }();
-    if (std::find(kKeys.begin(), kKeys.end(), name) != kKeys.end()) return true;
-    // The trophies: "SSTrophy" or "DerbyTrophy" and an index.
-    for (const std::string_view prefix : {"SSTrophy", "DerbyTrophy"}) {
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
-            std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; }))
-            return true;
-    }
-    return false;
-}
-
 // Why `name` cannot be a championship's; empty when it can.
 std::string NameProblem(const std::string& name, const TeamsChampionshipData& self,
                         const MenuData& menu) {
@@ -119,6 +100,26 @@ std::string NameProblem(const std::string& name, const TeamsChampionshipData& se
 
 }  // namespace
 
+bool IsSaveKey(std::string_view name) {
+    namespace Key = Vrek::ChampionshipKeys;
+    static const std::vector<std::string_view> kKeys = [] {
+        std::vector<std::string_view> keys{PlayerInfo::kCurrencyKey, PlayerInfo::kPendingRewardKey,
+                                           Vrek::Keys::kRaceWins, Vrek::Keys::kTeamWins,
+                                           Vrek::MenuKeys::kNumberTeamsUnlocked};
+        keys.insert(keys.end(), Key::kAll.begin(), Key::kAll.end());
+        return keys;
+    }();
+    if (std::find(kKeys.begin(), kKeys.end(), name) != kKeys.end()) return true;
+    // The trophies: "SSTrophy" or "DerbyTrophy" and an index.
+    for (const std::string_view prefix : {"SSTrophy", "DerbyTrophy"}) {
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+
 void ReadChampionshipPlay(const json& entry, const std::string& place, std::string_view teamsFolder,
                           TeamsChampionshipData& data) {
     FieldReader r(entry, place);
@@ -134,7 +135,23 @@ void ReadChampionshipPlay(const json& entry, const std::string& place, std::stri
 }
 
 void CheckChampionships(const MenuData& menu) {
-    for (const auto* list : {&menu.superstockChampionships, &menu.derbyChampionships}) {
+    const std::pair<const std::vector<eng::Handle<TeamsChampionshipData>>*, std::string_view>
+        classes[] = {{&menu.superstockChampionships, kSuperstockTeamsFolder},
+                     {&menu.derbyChampionships, kDerbyTeamsFolder}};
+    for (const auto& [list, teamsFolder] : classes) {
+        // Without a team of the class (the teams or cars file failed, and said so) none of its
+        // championships can be played: one line says so instead of one per championship.
+        if (!list->empty() && eng::Assets::PathsUnder(teamsFolder).empty()) {
+            for (const auto& handle : *list) {
+                if (TeamsChampionshipData* data = handle.Get())
+                    data->unplayable = "no team of the class is registered";
+            }
+            eng::Log::Warning(fmt::format(
+                "Menu file: no team of {} is registered; none of its {} championships can be "
+                "started",
+                teamsFolder, list->size()));
+            continue;
+        }
         for (const auto& handle : *list) {
             Vrek::TeamsChampionshipData* data = handle.Get();
             if (data == nullptr) continue;

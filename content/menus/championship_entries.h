@@ -20,6 +20,10 @@ struct MenuData;
 void ReadChampionshipPlay(const nlohmann::json& entry, const std::string& place,
                           std::string_view teamsFolder, Vrek::TeamsChampionshipData& data);
 
+// Whether `name` is a key the save file holds for the game itself (the wallet, the win counters,
+// the championship keys, the trophies), so no unlock flag may be stored under it.
+bool IsSaveKey(std::string_view name);
+
 // Once both lists are read: each championship whose fields or name fail (a name used by another
 // championship, a team, a track or a save key of the game) is logged, with its name and the
 // field, and cannot be started. It stays listed, so the saved positions keep their meaning.

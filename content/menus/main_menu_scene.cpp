@@ -2,6 +2,7 @@
 
 #include "content/menus/menu_canvas.h"
 #include "content/menus/menu_data.h"
+#include "content/menus/menu_overlays.h"
 #include "content/menus/showroom.h"
 #include "content/race/race_hud.h"
 #include "engine/core/entity.h"
@@ -23,6 +24,7 @@ void BuildMainMenu(const MenuData& data) {
     auto& menu = eng::Entity::Create("MainMenu").AddComponent<Vrek::MainMenu>();
     BuildShowroom(menu, data);
     BuildMenuCanvas(menu);
+    BuildMenuOverlays(menu);
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ void BuildMainMenu(const MenuData& data) {
 void RegisterMainMenuScene() {
     std::optional<MenuData> data = LoadMenuData();
     if (!data) {
-        eng::Log::Error("The main menu has nothing to offer without its menu file");
+        eng::Log::Warning("The main menu has nothing to offer without its menu file");
         data.emplace();
     }
     eng::SceneManager::Register(kSceneName, -1,

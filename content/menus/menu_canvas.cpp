@@ -18,7 +18,6 @@
 #include "game/championships/coin_flip.h"
 #include "game/menus/kit/menu_manager.h"
 #include "game/menus/main_menu.h"
-#include "game/menus/menu_navigator.h"
 #include "game/menus/widgets/toggle_time_of_day.h"
 #include "game/shell/menu_game_services.h"
 #include "game/shell/qel_scene_controller.h"
@@ -221,21 +220,10 @@ void BuildCarSelect(MainMenu& menu, eng::Transform& canvas) {
 }
 
 void BuildCoinToss(MainMenu& menu, eng::Transform& canvas) {
-    eng::Transform& screen = Screen(canvas, "CoinFlipPanel");
-    menu.coinFilpPanel = &screen.GetEntity();
-    Heading(screen, "THE COIN TOSS");
-    eng::Transform& card = Card(screen, "Toss", kBottom, {0, 24}, {760, 170});
-    Caption(card, "Call", kTop, {0, -10}, {700, 30}, "Call it: the winner's team starts on pole",
-            22);
-    Vrek::CoinFlip& coin = *menu.coin;
-    coin.HeadsButton = EntityOf(Button(card, "Heads", kBottom, {-120, 24}, {200, 64}, "HEADS",
-                                       Call(menu, &MainMenu::ChooseHeads), true));
-    coin.TailsButton = EntityOf(Button(card, "Tails", kBottom, {120, 24}, {200, 64}, "TAILS",
-                                       Call(menu, &MainMenu::ChooseTails), true));
-    coin.HeadsOrTailsText =
-        &ui::Label(card, "Result", kTop, {0, -44}, {720, 44}, "", 30, look::kText);
-    coin.StartRaceButton = EntityOf(Button(card, "StartRace", kBottom, {0, 20}, kWide, "START RACE",
-                                           Call(menu, &MainMenu::StartQuickRace), true));
+    menu.coinFilpPanel =
+        &CoinTossScreen(canvas, *menu.coin, Call(menu, &MainMenu::ChooseHeads),
+                        Call(menu, &MainMenu::ChooseTails), Call(menu, &MainMenu::StartQuickRace))
+             .GetEntity();
 }
 
 }  // namespace
@@ -260,10 +248,7 @@ void BuildMenuCanvas(MainMenu& menu) {
     BuildProgressScreens(menu, root);
     BuildShared(menu, root);
 
-    auto& navigator = canvas.GetEntity().AddComponent<Vrek::MenuNavigator>();
-    navigator.canvas = &canvas;
-    navigator.highlight = &ui::FocusHighlight(root, look::kAccent);
-    navigator.onCancel = Call(menu, &MainMenu::Back);
+    AddNavigator(canvas, Call(menu, &MainMenu::Back));
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/menus/menu_canvas_parts.h"
 #include "content/menus/menu_sprites.h"
 #include "content/shell/shell_look.h"
+#include "content/ui/text_mirror.h"
 #include "content/ui/widgets.h"
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
@@ -182,8 +183,13 @@ void BuildChampionshipScreens(MainMenu& menu, eng::Transform& canvas) {
     eng::Transform& teams = Screen(canvas, "ChampionshipTeamSelectPanel");
     menu.championshipTeamSelectPanel = &teams.GetEntity();
     Heading(teams, "CHAMPIONSHIP: YOUR TEAM");
-    eng::Transform& teamBar = ArrowBar(menu, teams, 700);
+    // Wide enough for the logo and the name beside the buttons, clear of the back button.
+    eng::Transform& teamBar = ArrowBar(menu, teams, 860);
     menu.championshipTeamLogo = &Picture(teamBar, "Logo", {0, 0.5f}, {110, 0}, {72, 72});
+    // The team's name is written once, to the quick race's team card; this screen shows it too.
+    eng::Text& name = ui::Label(teamBar, "Name", {0, 0.5f}, {196, 0}, {244, 60}, "", 26,
+                                look::kText, eng::TextAnchor::MiddleLeft);
+    name.GetEntity().AddComponent<ui::TextMirror>().source = menu.teamName;
     menu.selectChampTeamButton =
         EntityOf(Button(teamBar, "Select", {1, 0.5f}, {-110, 0}, {300, 60}, "SELECT TEAM",
                         Call(menu, &MainMenu::SelectChampionshipTeam), true));

@@ -1,10 +1,10 @@
 #include "content/menus/menu_data.h"
 
-#include <fstream>
-
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "content/data/data_file.h"
+#include "content/data/field_reader.h"
 #include "content/menus/championship_entries.h"
 #include "content/race/team_assets.h"
 #include "engine/assets/assets.h"
@@ -82,16 +82,31 @@ const json& List(const json& file, const char* key) {
         eng::Log::Error(fmt::format("Menu file has no '{}' list", key));
         return kEmpty;
     }
-    if (!file[key].is_array()) {
+    const json& list = file[key];
+    if (!list.is_array()) {
         eng::Log::Error(fmt::format("Menu file: '{}' is not a list", key));
         return kEmpty;
     }
-    return file[key];
+    // A menu shows every entry and tracks load their files: an absurd list is refused whole.
+    if (list.size() > FieldReader::kMaxListEntries) {
+        eng::Log::Error(
+            fmt::format("Menu file: '{}' lists {} entries, more than {}; it is left out", key,
+                        list.size(), FieldReader::kMaxListEntries));
+        return kEmpty;
+    }
+    return list;
 }
 
 std::vector<MenuTeamEntry> ReadTeams(const json& file, const char* key, std::string_view folder) {
     std::vector<MenuTeamEntry> teams;
     const json& list = List(file, key);
+    // Without a team of the class (the teams or cars file failed, and said so) no entry can be
+    // offered; one line says so instead of one per entry.
+    if (!list.empty() && eng::Assets::PathsUnder(folder).empty()) {
+        eng::Log::Warning(
+            fmt::format("Menu file: no team of '{}' is registered; the list is left empty", key));
+        return teams;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         EntryReader entry(list[i], key, i);
         const std::string name = entry.String("team");
@@ -161,15 +176,12 @@ std::vector<eng::Handle<Vrek::TeamsChampionshipData>> ReadChampionships(
 }  // namespace
 
 std::optional<MenuData> LoadMenuData(std::string_view resource) {
-    const auto path = eng::Assets::ResourcePath(resource);
-    std::ifstream in(path);
-    if (path.empty() || !in) {
-        eng::Log::Error(fmt::format("Menu file '{}' cannot be read", resource));
-        return std::nullopt;
-    }
-    const json file = json::parse(in, nullptr, false);
-    if (file.is_discarded() || !file.is_object()) {
-        eng::Log::Error(fmt::format("Menu file '{}' is not a JSON object", resource));
+    constexpr std::string_view kWhat = "Menu file";
+    const std::optional<json> read = ReadDataJson(resource, kWhat);
+    if (!read) return std::nullopt;
+    const json& file = *read;
+    if (!file.is_object()) {
+        ReportDataProblem(kWhat, resource, "it is not a JSON object");
         return std::nullopt;
     }
     MenuData data;

@@ -6,12 +6,15 @@
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "game/championships/coin_flip.h"
+#include "game/menus/menu_navigator.h"
 
 namespace content::menu {
 
@@ -124,6 +127,32 @@ eng::Image& Picture(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 
         Box(ui::Place(parent, std::move(name), anchor, position, size), eng::Color::White());
     image.SetRaycastTarget(false);
     return image;
+}
+
+eng::Transform& CoinTossScreen(eng::Transform& canvas, Vrek::CoinFlip& coin, Action heads,
+                               Action tails, Action start) {
+    eng::Transform& screen = Screen(canvas, "CoinFlipPanel");
+    Heading(screen, "THE COIN TOSS");
+    eng::Transform& card = Card(screen, "Toss", kBottom, {0, 24}, {760, 170});
+    Caption(card, "Call", kTop, {0, -10}, {700, 30}, "Call it: the winner's team starts on pole",
+            22);
+    const auto entityOf = [](eng::Button& button) { return &button.GetEntity(); };
+    coin.HeadsButton = entityOf(
+        Button(card, "Heads", kBottom, {-120, 24}, {200, 64}, "HEADS", std::move(heads), true));
+    coin.TailsButton = entityOf(
+        Button(card, "Tails", kBottom, {120, 24}, {200, 64}, "TAILS", std::move(tails), true));
+    coin.HeadsOrTailsText =
+        &ui::Label(card, "Result", kTop, {0, -44}, {720, 44}, "", 30, look::kText);
+    coin.StartRaceButton = entityOf(Button(card, "StartRace", kBottom, {0, 20}, {300, 60},
+                                           "START RACE", std::move(start), true));
+    return screen;
+}
+
+void AddNavigator(eng::Canvas& canvas, Action onCancel) {
+    auto& navigator = canvas.GetEntity().AddComponent<Vrek::MenuNavigator>();
+    navigator.canvas = &canvas;
+    navigator.highlight = &ui::FocusHighlight(canvas.GetTransform(), look::kAccent);
+    navigator.onCancel = std::move(onCancel);
 }
 
 }  // namespace content::menu

@@ -8,6 +8,7 @@
 
 namespace eng {
 class Button;
+class Canvas;
 class Image;
 class Slider;
 class Text;
@@ -17,6 +18,10 @@ class Transform;
 }  // namespace eng
 
 // The main menu's widgets, on a canvas laid out for 1280 x 720 (positions and sizes in its units).
+namespace Vrek {
+class CoinFlip;
+}
+
 namespace content::menu {
 
 using Action = std::function<void()>;
@@ -55,5 +60,14 @@ eng::Slider& Bar(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng
 // A small picture: a setting's tick or cross, a lock, a logo.
 eng::Image& Picture(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng::Vec2 position,
                     eng::Vec2 size);
+
+// The coin toss's screen "CoinFlipPanel" under `canvas`: the call, HEADS and TAILS, the coin's
+// result and START RACE, wired to `coin` and to the three actions.
+eng::Transform& CoinTossScreen(eng::Transform& canvas, Vrek::CoinFlip& coin, Action heads,
+                               Action tails, Action start);
+
+// The keyboard and pad driving the canvas's widgets, with its focus highlight; Escape or B run
+// `onCancel` (nothing when empty).
+void AddNavigator(eng::Canvas& canvas, Action onCancel = {});
 
 }  // namespace content::menu

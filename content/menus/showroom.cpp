@@ -19,6 +19,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/text_mesh.h"
+#include "game/championships/coin_flip.h"
 #include "game/menus/main_menu.h"
 
 namespace content {
@@ -65,6 +66,35 @@ void Sign(eng::Transform& parent, std::string name, Vec3 at, std::string_view te
     mesh.SetCharacterSize(height / 4);
 }
 
+Vrek::CoinFlip& BuildCoinModel(eng::Transform& parent, Vec3 floor) {
+    eng::Entity& coin = eng::Entity::Create("Coin", parent);
+    coin.GetTransform().SetPosition(floor + Vec3{0, 0.06f, 0});
+    const float radius = 0.8f;
+    PrimitivePart(coin.GetTransform(), "Face", PrimitiveType::Cylinder, {},
+                  {2 * radius, 0.06f, 2 * radius}, SharedMaterial("CoinGold", kGold, 0.95f));
+    PrimitivePart(coin.GetTransform(), "Rim", PrimitiveType::Cylinder, {},
+                  {2 * radius + 0.06f, 0.05f, 2 * radius + 0.06f},
+                  SharedMaterial("CoinRim", {0.70f, 0.50f, 0.12f, 1}, 0.8f));
+    const eng::Color engraving{0.35f, 0.22f, 0.04f, 1};
+    const Vec3 face = coin.GetTransform().Position();
+    Sign(coin.GetTransform(), "Heads", face + Vec3{0, 0.065f, 0}, "HEADS", 0.3f, engraving,
+         {90, 0, 0});
+    Sign(coin.GetTransform(), "Tails", face - Vec3{0, 0.065f, 0}, "TAILS", 0.3f, engraving,
+         {-90, 0, 0});
+    return coin.AddComponent<Vrek::CoinFlip>();
+}
+
+eng::Camera& SceneCamera(eng::Transform& parent, eng::Color background, float farClip) {
+    eng::Entity& entity = eng::Entity::Create("Main Camera", parent);
+    entity.SetTag(eng::Camera::kMainCameraTag);
+    auto& camera = entity.AddComponent<eng::Camera>();
+    camera.SetFieldOfView(50);
+    camera.SetClearFlags(eng::CameraClear::SolidColor);
+    camera.SetBackgroundColor(background);
+    camera.SetFarClipPlane(farClip);
+    return camera;
+}
+
 void Spotlight(eng::Transform& parent, std::string name, Vec3 at, Vec3 target, float angle,
                float range, float intensity) {
     eng::Entity& lamp = eng::Entity::Create(std::move(name), parent);
@@ -109,14 +139,7 @@ void BuildHall(eng::Transform& hall) {
 }
 
 void BuildCamera(MainMenu& menu, eng::Transform& hall) {
-    eng::Entity& entity = eng::Entity::Create("Main Camera", hall);
-    entity.SetTag(eng::Camera::kMainCameraTag);
-    auto& camera = entity.AddComponent<eng::Camera>();
-    camera.SetFieldOfView(50);
-    camera.SetClearFlags(eng::CameraClear::SolidColor);
-    camera.SetBackgroundColor(kBackground);
-    camera.SetFarClipPlane(400);
-    menu.mainCamera = &camera;
+    menu.mainCamera = &SceneCamera(hall, kBackground, 400);
 }
 
 // The four turntables of the chosen team, a camera for each car, and the wall behind them.

@@ -152,20 +152,7 @@ void BuildCoin(MainMenu& menu, eng::Transform& hall) {
     eng::Transform& area = Marker(hall, "CoinToss", kCoin);
     PrimitivePart(area, "Rug", PrimitiveType::Cylinder, {0, 0.003f, 0}, {5.5f, 0.003f, 5.5f},
                   SharedMaterial("CoinRug", {0.42f, 0.08f, 0.10f, 1}, 0.1f));
-    eng::Entity& coin = eng::Entity::Create("Coin", area);
-    coin.GetTransform().SetPosition(kCoin + Vec3{0, 0.06f, 0});
-    const float radius = 0.8f;
-    PrimitivePart(coin.GetTransform(), "Face", PrimitiveType::Cylinder, {},
-                  {2 * radius, 0.06f, 2 * radius}, SharedMaterial("CoinGold", kGold, 0.95f));
-    PrimitivePart(coin.GetTransform(), "Rim", PrimitiveType::Cylinder, {},
-                  {2 * radius + 0.06f, 0.05f, 2 * radius + 0.06f},
-                  SharedMaterial("CoinRim", {0.70f, 0.50f, 0.12f, 1}, 0.8f));
-    const eng::Color engraving{0.35f, 0.22f, 0.04f, 1};
-    Sign(coin.GetTransform(), "Heads", coin.GetTransform().Position() + Vec3{0, 0.065f, 0}, "HEADS",
-         0.3f, engraving, {90, 0, 0});
-    Sign(coin.GetTransform(), "Tails", coin.GetTransform().Position() - Vec3{0, 0.065f, 0}, "TAILS",
-         0.3f, engraving, {-90, 0, 0});
-    menu.coin = &coin.AddComponent<Vrek::CoinFlip>();
+    menu.coin = &BuildCoinModel(area, kCoin);
     eng::Transform& camera = Marker(area, "CoinCamPosition", kCoin + Vec3{0, 3.4f, -5.2f});
     camera.LookAt(kCoin);
     menu.coinCamPosition = &camera;
@@ -270,6 +257,9 @@ void BuildTrophyCabinet(MainMenu& menu, const MenuData& data, eng::Transform& ha
                           {0.55f, 0.25f, 0.55f}, plinth);
             Sign(area, "Plate", slot + Vec3{0, -0.2f, -0.62f}, list[i]->championshipName, 0.09f,
                  kLabel);
+            (derby ? menu.derbyTrophies : menu.NZSuperstockTrophies)
+                .emplace_back(&BuildTrophy(area, fmt::format("Trophy{}Cup", i),
+                                           slot + Vec3{0, 0.25f, 0}, derby));
             eng::Transform* target = nullptr;
             positions.emplace_back(&CameraAt(area, fmt::format("Trophy{}", i),
                                              slot + Vec3{0, 0.3f, 0}, {0, 0.45f, -2.6f}, &target));

@@ -6,12 +6,18 @@
 #include "engine/math/vec3.h"
 
 namespace eng {
+class Entity;
 class Transform;
+}  // namespace eng
+
+namespace eng {
+class Camera;
 }
 
 namespace Vrek {
+class CoinFlip;
 class MainMenu;
-}
+}  // namespace Vrek
 
 namespace content {
 
@@ -46,6 +52,10 @@ eng::Transform& CameraRightOf(eng::Transform& parent, const std::string& name, e
 // Words standing in the hall, `height` metres tall, facing -Z (where the cameras are).
 void Sign(eng::Transform& parent, std::string name, eng::Vec3 at, std::string_view text,
           float height, eng::Color color, eng::Vec3 euler = {});
+// The coin of the toss for pole, lying on `floor` (it lands back at the floor's height).
+Vrek::CoinFlip& BuildCoinModel(eng::Transform& parent, eng::Vec3 floor);
+// The scene's main camera, looking on a plain background.
+eng::Camera& SceneCamera(eng::Transform& parent, eng::Color background, float farClip);
 // A spotlight over an area, shining down on `target`.
 void Spotlight(eng::Transform& parent, std::string name, eng::Vec3 at, eng::Vec3 target,
                float angle, float range, float intensity);
@@ -54,6 +64,8 @@ void BuildTrackTables(Vrek::MainMenu& menu, const MenuData& data, eng::Transform
 void BuildCoin(Vrek::MainMenu& menu, eng::Transform& hall);
 void BuildWorkshop(Vrek::MainMenu& menu, const MenuData& data, eng::Transform& hall);
 void BuildTrophyCabinet(Vrek::MainMenu& menu, const MenuData& data, eng::Transform& hall);
+// A championship's trophy standing on `plinthTop`, hidden until won.
+eng::Entity& BuildTrophy(eng::Transform& parent, std::string name, eng::Vec3 plinthTop, bool derby);
 
 }  // namespace showroom
 

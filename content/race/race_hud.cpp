@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/teams_drivers.h"
 #include "game/race/controls/mobile_control_manager.h"
 #include "game/race/controls/qel_mobile_control_toggle.h"
@@ -244,14 +245,26 @@ void BuildGridPanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
 }
 
 void BuildOtherPanels(eng::Transform& canvas, Vrek::RaceUI& ui) {
-    eng::Entity& pause = Overlay(canvas, "PausePanel", "<b>PAUSED</b>");
+    // A single-driver championship's round pauses on a panel of its own (its exit leaves the
+    // championship); a scene is built for the race it holds.
+    const bool championship = Vrek::QelChampionshipManager::Current() != nullptr;
+    eng::Entity& pause =
+        championship ? Overlay(canvas, "ChampionshipPausePanel", "<b>CHAMPIONSHIP PAUSED</b>")
+                     : Overlay(canvas, "PausePanel", "<b>PAUSED</b>");
     eng::Text* retireText = nullptr;
     eng::Text* restartText = nullptr;
     ui.retireButton = &PanelButton(pause.GetTransform(), "Retire", "RETIRE", -230, retireText);
     ui.restartButton = &PanelButton(pause.GetTransform(), "Restart", "RESTART", 0, restartText);
     ui.retireButtonText = retireText;
     ui.restartButtonText = restartText;
-    ui.pausePanel = &pause;
+    (championship ? ui.championshipPausePanel : ui.pausePanel) = &pause;
+    if (const Vrek::QelChampionshipManager* running = Vrek::QelChampionshipManager::Current()) {
+        const auto* data = running->qelchampionshipData.Get();
+        Label(pause.GetTransform(), "Round", {0.5f, 1}, {0, -86}, {640, 40}, 26,
+              Anchor::MiddleCenter, kCaption,
+              fmt::format("{}: round {} of {}", data != nullptr ? data->championshipName : "",
+                          running->roundIndex + 1, running->qelchampionshipRounds().size()));
+    }
     eng::Text* resumeText = nullptr;
     PanelButton(pause.GetTransform(), "Resume", "RESUME", 0, resumeText, 130)
         .OnClick()

@@ -24,7 +24,8 @@ std::string TeamCarName(std::string_view teamAsset, int racerIndex);
 
 // Reads the teams file ("teams/teams.json"), registers both versions of every racer's car,
 // carrying the racer's details and team code, and one team asset per team. A team whose car type
-// the cars file lacks is logged and left out.
+// the cars file lacks is logged and left out; without any car (a missing or broken cars file) no
+// team is registered.
 RegisteredTeams RegisterTeams(std::string_view teamsResource = "teams/teams.json",
                               std::string_view carsResource = "cars/cars.json");
 

@@ -15,7 +15,6 @@
 #include "content/race/race_templates.h"
 #include "content/race/track_effects.h"
 #include "content/tracks/oval_path.h"
-#include "content/tracks/oval_track_builder.h"
 #include "content/visuals/track_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
@@ -177,8 +176,7 @@ std::string TrackSceneName(std::string_view track, TimeOfDay time) {
 void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const RegisteredTeams& teams,
                      const RaceLayout& layout) {
     const OvalPath path(track);
-    DressTrack(BuildOvalTrack(track), track);
-    BuildTrackLighting(time, track);
+    BuildDressedTrack(track, time);
     // The hand-off reader and the rank manager exist before the race manager wakes.
     eng::Entity::Create("DataLoader").AddComponent<Vrek::DataLoader>();
     eng::Entity::Create("RankManager").AddComponent<Vrek::RankManager>();
@@ -243,6 +241,14 @@ std::vector<std::string> RegisterRaceContent() {
     RegisterRacerNames();
     RegisterMarkerTemplates();
     const RegisteredTeams teams = RegisterTeams();
+    // A track scene races both teams of its own field: without them it would count down an
+    // empty grid, so it is not offered at all, as a track whose file is broken.
+    if (teams.superstock.size() < 2) {
+        eng::Log::Warning(fmt::format(
+            "No race scene is registered: a race needs two superstock teams and there are {}",
+            teams.superstock.size()));
+        return {};
+    }
     return RegisterTrackScenes({"tracks/oval.json", "tracks/speedway.json"}, teams);
 }
 

@@ -40,7 +40,7 @@ std::vector<std::string> RegisterTrackScenes(const std::vector<std::string>& tra
                                              const RegisteredTeams& teams);
 
 // Everything a race needs, once per run: the teams with their cars, the racer names, the
-// markers, and the scenes of the tracks under assets/tracks/.
+// markers, and the scenes of the tracks under assets/tracks/ (none without two superstock teams).
 std::vector<std::string> RegisterRaceContent();
 
 }  // namespace content

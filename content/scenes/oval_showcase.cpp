@@ -6,12 +6,10 @@
 
 #include "content/race/team_assets.h"
 #include "content/scenes/showcase_hud.h"
-#include "content/tracks/oval_track_builder.h"
 #include "content/tracks/oval_track_data.h"
 #include "content/visuals/car_dressing.h"
 #include "content/visuals/grid_camera.h"
 #include "content/visuals/track_dressing.h"
-#include "content/visuals/track_lighting.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/instantiate.h"
@@ -53,9 +51,7 @@ void BuildShowcase(eng::Scene&) {
         eng::Log::Error("The showcase has no track to show");
         return;
     }
-    eng::Entity& track = BuildOvalTrack(*data);
-    DressTrack(track, *data);
-    BuildTrackLighting(TimeOfDay::Day, *data);
+    const eng::Entity& track = BuildDressedTrack(*data, TimeOfDay::Day);
     const eng::Transform* grid = track.GetTransform().Find("SpawnPoints");
     if (grid == nullptr) return;
     PlaceGridCamera(*grid, kCars);

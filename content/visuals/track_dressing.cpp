@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/tracks/oval_path.h"
+#include "content/tracks/oval_track_builder.h"
 #include "content/tracks/oval_track_data.h"
 #include "content/visuals/shared_material.h"
 #include "engine/assets/assets.h"
@@ -129,6 +130,13 @@ void DressTrack(eng::Entity& trackRoot, const OvalTrackData& data) {
             DressPart(part, MaterialFor(part.Name()));
         }
     }
+}
+
+eng::Entity& BuildDressedTrack(const OvalTrackData& data, TimeOfDay time) {
+    eng::Entity& track = BuildOvalTrack(data);
+    DressTrack(track, data);
+    BuildTrackLighting(time, data);
+    return track;
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/visuals/track_lighting.h"
+
 namespace eng {
 class Entity;
 }
@@ -12,5 +14,9 @@ struct OvalTrackData;
 // (the colliders stay as they are), white lines along both edges of the tarmac and the
 // start/finish line.
 void DressTrack(eng::Entity& trackRoot, const OvalTrackData& data);
+
+// Builds the oval of `data` in the scene being built, dressed and lit for `time`; returns the
+// track's root.
+eng::Entity& BuildDressedTrack(const OvalTrackData& data, TimeOfDay time);
 
 }  // namespace content

@@ -1,6 +1,6 @@
 #include "engine/assets/assets.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/lifecycle.h"
@@ -9,9 +9,24 @@
 namespace eng {
 namespace {
 
+// Finds a std::string key by a string_view without making a string of it.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// Data assets in creation order, found by path in constant time: content registers thousands
+// (championship lists) one after another. A replaced asset leaves an empty slot behind, so the
+// positions the index holds never move.
+struct DataEntry {
+    std::string key;
+    std::unique_ptr<Asset> asset;  // null once replaced
+};
+
 struct Registry {
     std::vector<std::pair<std::string, Handle<Entity>>> templates;
-    std::vector<std::pair<std::string, std::unique_ptr<Asset>>> data;
+    std::vector<DataEntry> data;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> dataIndex;
     std::filesystem::path dataRoot;
 };
 
@@ -80,7 +95,7 @@ std::vector<std::string> Assets::PathsUnder(std::string_view folder) {
         if (handle && IsUnder(key, f)) out.push_back(key);
     }
     for (const auto& [key, asset] : Reg().data) {
-        if (IsUnder(key, f)) out.push_back(key);
+        if (asset && IsUnder(key, f)) out.push_back(key);
     }
     return out;
 }
@@ -133,6 +148,7 @@ void Assets::Clear() {
     Registry& r = Reg();
     r.templates.clear();  // the template entities die with the engine's template store
     r.data.clear();
+    r.dataIndex.clear();
 }
 
 std::string Assets::LeafName(std::string_view path) {
@@ -142,24 +158,28 @@ std::string Assets::LeafName(std::string_view path) {
 }
 
 void Assets::StoreData(std::string_view path, std::unique_ptr<Asset> asset) {
-    const std::string key = Normalised(path);
-    auto& data = Reg().data;
-    std::erase_if(data, [&](const auto& entry) { return entry.first == key; });
-    data.emplace_back(key, std::move(asset));
+    Registry& r = Reg();
+    std::string key = Normalised(path);
+    const auto [it, added] = r.dataIndex.try_emplace(key, r.data.size());
+    // The newest asset of a path goes last, as if the old one had never been made.
+    if (!added) {
+        r.data[it->second].asset.reset();
+        it->second = r.data.size();
+    }
+    r.data.push_back({std::move(key), std::move(asset)});
 }
 
 Asset* Assets::FindData(std::string_view path) {
-    for (const auto& [key, asset] : Reg().data) {
-        if (key == path) return asset.get();
-    }
-    return nullptr;
+    const Registry& r = Reg();
+    const auto it = r.dataIndex.find(path);
+    return it != r.dataIndex.end() ? r.data[it->second].asset.get() : nullptr;
 }
 
 std::vector<Asset*> Assets::DataUnder(std::string_view folder) {
     const std::string f = Normalised(folder);
     std::vector<Asset*> out;
     for (const auto& [key, asset] : Reg().data) {
-        if (IsUnder(key, f)) out.push_back(asset.get());
+        if (asset && IsUnder(key, f)) out.push_back(asset.get());
     }
     return out;
 }

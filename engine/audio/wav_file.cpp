@@ -1,19 +1,19 @@
 #include "engine/audio/wav_file.h"
 
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "engine/core/log.h"
+#include "engine/storage/durable_file.h"
 
 namespace eng {
 
 namespace {
 
 // Far beyond any clip the game ships; refused before anything is read.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr size_t kMaxWavBytes = size_t{64} << 20;
 
 uint32_t ReadU32(std::span<const unsigned char> b, size_t at) {
     return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
@@ -86,15 +86,13 @@ std::optional<AudioClip> ParseWav(std::span<const unsigned char> bytes, std::str
 }
 
 std::optional<AudioClip> LoadWavFile(const std::filesystem::path& path, std::string name) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return Refuse(name, fmt::format("{} ({})", path.string(), error.message()));
-    if (size > kMaxFileBytes) return Refuse(name, "the file is too large");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return Refuse(name, fmt::format("{} could not be read", path.string()));
-    return ParseWav(bytes, std::move(name));
+    // The checked reader of every data file: only a regular file, never waited on, bounded.
+    const FileRead file = ReadFile(path, kMaxWavBytes);
+    if (file.status == FileRead::Status::Missing)
+        return Refuse(name, fmt::format("{} not found", path.string()));
+    if (!file.Ok()) return Refuse(name, file.error);
+    const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.data());
+    return ParseWav(std::span(data, file.bytes.size()), std::move(name));
 }
 
 }  // namespace eng

@@ -34,8 +34,9 @@ constexpr float Sign(float f) {
     return f >= 0.0f ? 1.0f : -1.0f;
 }
 
+// Not a number clamps to `min`: a NaN read from a stored setting must not pass through as one.
 constexpr float Clamp(float value, float min, float max) {
-    return value < min ? min : (value > max ? max : value);
+    return !(value >= min) ? min : (value > max ? max : value);
 }
 constexpr int Clamp(int value, int min, int max) {
     return value < min ? min : (value > max ? max : value);

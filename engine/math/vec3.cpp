@@ -1,5 +1,7 @@
 #include "engine/math/vec3.h"
 
+#include <fmt/format.h>
+
 #include "engine/math/vector_ops.h"
 
 namespace eng {
@@ -28,6 +30,10 @@ Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
 
 Vec3 Vec3::ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
     return v - Project(v, planeNormal);
+}
+
+std::string ToString(Vec3 v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <string>
 
 #include "engine/math/mathf.h"
 #include "engine/math/vec2.h"
@@ -129,5 +130,8 @@ constexpr Vec3 ToVec3(Vec2 v, float z = 0) {
 constexpr Vec2 ToVec2(Vec3 v) {
     return {v.x, v.y};
 }
+
+// The default text of a vector, as the log shows it: "(1.00, -2.50, 0.00)".
+std::string ToString(Vec3 v);
 
 }  // namespace eng

@@ -207,6 +207,32 @@ WriteResult WriteFileDurably(const fs::path& file, std::string_view bytes) {
     return FinishWrite(file, tmp);
 }
 
+std::string WriteFileInPlace(const fs::path& file, std::string_view bytes) {
+    const auto failed = [&](std::string_view what) {
+        return fmt::format("{} failed: {}", what, ErrnoText(errno));
+    };
+    constexpr std::string_view kNotAFile = "it is not a regular file";
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return std::string(kNotAFile);
+    // Non-blocking, so that a pipe put at the name since cannot hang the game either.
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    if (!fd.Valid()) return failed("opening");
+    if (::fstat(fd.Get(), &st) != 0) return failed("checking");
+    if (!S_ISREG(st.st_mode)) return std::string(kNotAFile);
+    if (::ftruncate(fd.Get(), 0) != 0) return failed("emptying");
+    std::string error;
+    if (!WriteAll(fd.Get(), bytes)) {
+        error = failed("writing");
+    } else if (::fsync(fd.Get()) != 0) {
+        error = failed("syncing");
+    } else if (!fd.Close()) {
+        error = failed("closing");
+    }
+    // Half a file is no use to anyone.
+    if (!error.empty()) ::unlink(file.c_str());
+    return error;
+}
+
 FileRead ReadFile(const fs::path& file, size_t limit) {
     FileRead out;
     // Non-blocking, so that a pipe planted at the name cannot hang the game.

@@ -49,6 +49,13 @@ enum class WriteStep { WriteTemp, SyncTemp, Backup, Rename, SyncDir };
 // are as they were, and the error says which step failed and why. Nothing is logged.
 WriteResult WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
 
+// Writes `bytes` to `file` in place (made, or emptied first; no temp file, no backup), for output
+// that is not progress, such as a screenshot. Only a regular file or a new name is written:
+// anything else at the name (a device, a pipe, a folder) is refused without waiting on it. Every
+// write, the sync and the close are checked, and a file left half-written is removed. Empty on
+// success, else what went wrong; nothing is logged.
+std::string WriteFileInPlace(const std::filesystem::path& file, std::string_view bytes);
+
 // Moves a damaged `file` aside under a name of its own ("<file>.corrupt", then ".corrupt.2", ...)
 // so that no damaged file is ever deleted or overwritten. Logs the outcome; false when the file
 // could not be moved, in which case the caller must not write over it.

@@ -22,6 +22,15 @@ SaveBatch& SaveBatch::DeleteKey(std::string_view key) {
     return Stage(detail::StagedChange{std::string(key), std::nullopt});
 }
 
+SaveBatch& SaveBatch::Append(SaveBatch&& later) {
+    std::vector<detail::StagedChange> changes = std::exchange(later.staged_, {});
+    const std::string refused = std::exchange(later.refused_, {});
+    if (!refused.empty() && refused_.empty()) refused_ = refused;
+    for (detail::StagedChange& change : changes)
+        staged_.push_back(std::move(change));
+    return *this;
+}
+
 SaveBatch& SaveBatch::Stage(detail::StagedChange change) {
     staged_.push_back(std::move(change));
     return *this;

@@ -33,6 +33,9 @@ public:
     template <class T>
     SaveBatch& Save(std::string_view key, const T& value);
     SaveBatch& DeleteKey(std::string_view key);
+    // Stages every change of `later` after the ones staged here, so that they win over them (a
+    // refusal of `later` refuses this batch too); `later` is empty afterwards.
+    SaveBatch& Append(SaveBatch&& later);
 
     // How many changes are staged.
     size_t Size() const;

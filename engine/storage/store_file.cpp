@@ -9,6 +9,7 @@
 #include "engine/core/paths.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/json_guard.h"
+#include "engine/storage/pending_writes.h"
 
 namespace eng::detail {
 namespace {
@@ -62,8 +63,25 @@ std::string Shortened(const json& value) {
 
 }  // namespace
 
+namespace {
+std::vector<StoreFile*>& Registry() {
+    static std::vector<StoreFile*> stores;
+    return stores;
+}
+}  // namespace
+
 StoreFile::StoreFile(std::string label, std::string kind, std::string file_name)
-    : label_(std::move(label)), kind_(std::move(kind)), file_name_(std::move(file_name)) {}
+    : label_(std::move(label)), kind_(std::move(kind)), file_name_(std::move(file_name)) {
+    Registry().push_back(this);
+}
+
+StoreFile::~StoreFile() {
+    std::erase(Registry(), this);
+}
+
+const std::vector<StoreFile*>& StoreFile::All() {
+    return Registry();
+}
 
 fs::path StoreFile::Path() const {
     return Paths::DataDir() / file_name_;
@@ -155,6 +173,7 @@ void StoreFile::Reset() {
     dirty_ = false;
     read_only_.clear();
     failure_logged_ = false;
+    last_failure_.clear();
 }
 
 json& StoreFile::Values() {
@@ -265,6 +284,7 @@ bool StoreFile::Change(F&& change) {
     }
     if (!read_only_.empty()) {
         dirty_ = true;
+        PendingWrites::Watch();
         return false;
     }
     const WriteResult result = WriteFileDurably(loaded_from_, text);
@@ -293,11 +313,13 @@ bool StoreFile::Persist() {
 }
 
 bool StoreFile::Report(const std::string& error) {
+    last_failure_ = error;
+    PendingWrites::Watch();
     if (!failure_logged_) {
-        Log::Error(
-            fmt::format("{} ({} keeps the change in memory and saves it with the next write "
-                        "that succeeds)",
-                        error, label_));
+        Log::Error(fmt::format(
+            "{} ({} keeps the change in memory and writes it again every {} s, at the next "
+            "scene and at exit)",
+            error, label_, PendingWrites::kRetrySeconds));
         failure_logged_ = true;
     }
     return false;

@@ -28,6 +28,19 @@ class StoreFile {
 public:
     // `label` names the store in the log ("SaveData"), `kind` in the file ("save").
     StoreFile(std::string label, std::string kind, std::string file_name);
+    ~StoreFile();
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    // Every store of the run, for the retry of failed writes (engine/storage/pending_writes.h).
+    static const std::vector<StoreFile*>& All();
+    // A change is in memory only: its write failed, or the file could not be read at load.
+    bool Pending() const { return dirty_; }
+    const std::string& Label() const { return label_; }
+    // Why the pending change is not on disk.
+    const std::string& LastFailure() const {
+        return read_only_.empty() ? last_failure_ : read_only_;
+    }
 
     std::filesystem::path Path() const;
 
@@ -52,7 +65,7 @@ public:
     bool ApplyBatch(const std::vector<StagedChange>& changes);
     // The typed entry that Put would store.
     static nlohmann::json Entry(std::string_view tag, nlohmann::json value);
-    // Writes the file again when an earlier write failed.
+    // Writes the file again when an earlier write failed; true when nothing is left unwritten.
     bool Flush();
 
     // The file as on disk, after any repair on load; nullopt when there is none.
@@ -90,6 +103,7 @@ private:
     // Set when the file or its backup could not be read: nothing is written this run.
     std::string read_only_;
     bool failure_logged_ = false;
+    std::string last_failure_;
 };
 
 // The value under `key` as a T; nullopt when it is missing, or (with a warning) when it is

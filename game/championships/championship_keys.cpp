@@ -17,18 +17,33 @@ bool DeleteAll(std::span<const std::string_view> keys, std::string_view logLine)
     return deleted;
 }
 
+eng::SaveBatch DeletesOf(std::span<const std::string_view> keys) {
+    eng::SaveBatch batch;
+    for (const std::string_view key : keys)
+        batch.DeleteKey(key);
+    return batch;
+}
+
 }  // namespace
 
 bool DeleteForNewChampionship() {
-    return DeleteAll(kNewChampionshipDeletes, "DELETED CHAMPIONSHIPTEAM 2");
+    return DeleteAll(kNewChampionshipDeletes, kNewLogLine);
 }
 
 bool DeleteLostChampionship() {
-    return DeleteAll(kLostChampionshipDeletes, "DELETED CHAMPIONSHIPTEAM 1");
+    return DeleteAll(kLostChampionshipDeletes, kEndedLogLine);
 }
 
 bool DeleteWonChampionship() {
-    return DeleteAll(kWonChampionshipDeletes, "DELETED CHAMPIONSHIPTEAM 1");
+    return DeleteAll(kWonChampionshipDeletes, kEndedLogLine);
+}
+
+eng::SaveBatch LostChampionshipBatch() {
+    return DeletesOf(kLostChampionshipDeletes);
+}
+
+eng::SaveBatch WonChampionshipBatch() {
+    return DeletesOf(kWonChampionshipDeletes);
 }
 
 }  // namespace Vrek::ChampionshipKeys

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/storage/save_batch.h"
+
 // The save-file keys of a teams championship, for everything that starts, saves, continues or
 // ends one (the manager, the hub, the main menu, the winners' ceremony), and the three lists of
 // keys deleted when a championship is started afresh, lost or won.
@@ -58,11 +60,22 @@ inline constexpr std::array<std::string_view, 14> kWonChampionshipDeletes{
     kTeam,       kIndex,          kIsDerby,        kWonName,
 };
 
+// The line each delete list logs when its keys are gone: 1 after a championship has ended, 2
+// before a new one.
+inline constexpr std::string_view kEndedLogLine = "DELETED CHAMPIONSHIPTEAM 1";
+inline constexpr std::string_view kNewLogLine = "DELETED CHAMPIONSHIPTEAM 2";
+
 // Delete the keys of a list one at a time, in order ("ChampionshipInProgress" first, so a stop
 // half-way leaves nothing that can be continued), then log the list's line. True when every key
 // is gone from the disk.
 bool DeleteForNewChampionship();  // logs "DELETED CHAMPIONSHIPTEAM 2"
 bool DeleteLostChampionship();    // logs "DELETED CHAMPIONSHIPTEAM 1"
 bool DeleteWonChampionship();     // logs "DELETED CHAMPIONSHIPTEAM 1"
+
+// The deletes of a lost or won championship staged as a batch, for a write that ends the
+// championship together with other changes (a lost final beside its prize, the trophy index on
+// the way back from the ceremony); the caller logs kEndedLogLine once the batch is written.
+eng::SaveBatch LostChampionshipBatch();
+eng::SaveBatch WonChampionshipBatch();
 
 }  // namespace Vrek::ChampionshipKeys

@@ -1,7 +1,11 @@
 #include "game/championships/coin_flip.h"
 
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/storage/player_prefs.h"
+#include "game/common/race_keys.h"
 #include "game/common/widget_helpers.h"
 
 namespace Vrek {
@@ -79,6 +83,18 @@ void CoinFlip::ShowResult() {
     Show(StartRaceButton, true);
     GetTransform().SetRotation(RestRotation(isHeads));
     if (HeadsOrTailsText) HeadsOrTailsText->SetText(ResultText(isHeads, playerChoseHeads));
+}
+
+bool TossForPole(CoinFlip* coin, bool playerChoseHeads) {
+    const bool heads = eng::Random::Range(0, 2) == 0;
+    eng::Log::Info(heads ? "HEADS!" : "TAILS!");
+    const bool pole = playerChoseHeads == heads;
+    eng::PlayerPrefs::SetInt(Keys::kPlayerPole, pole ? 1 : 0);
+    if (coin != nullptr) {
+        coin->isHeads = heads;
+        coin->flip = true;
+    }
+    return pole;
 }
 
 }  // namespace Vrek

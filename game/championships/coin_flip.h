@@ -53,4 +53,10 @@ private:
     eng::Vec3 restPosition_{};
 };
 
+// The toss for pole as the menus and the hub make it: one draw in [0, 2), 0 heads, logged
+// ("HEADS!" or "TAILS!"); the player's team has pole when the call matches, stored as the
+// preferences' "PlayerPole" (1 or 0). The coin, when there is one, is given the outcome and set
+// flipping. True when the player has pole.
+bool TossForPole(CoinFlip* coin, bool playerChoseHeads);
+
 }  // namespace Vrek

@@ -141,9 +141,13 @@ public:
     // Saving and continuing (teams_championship_save.cpp).
     // Moves on a round and saves; the only way a championship is saved. True when on disk.
     // `with` holds changes that must go out in the same write (a title's prize beside the final's
-    // save).
+    // save). They are applied after the round's own keys, so they may also delete them: a
+    // championship that ends with the round leaves its prize and no save, in one write.
     bool NextRound(eng::SaveBatch with = {});
-    // The groups and the round state (and `with`) in one write; true when on disk.
+    // The `teamsName` of the first team of saved group `group` (0 to 3) as the file holds it now;
+    // its registry path when that no longer resolves, empty when there is none.
+    static std::string SavedLeadTeamsName(size_t group);
+    // The groups and the round state, then `with`, in one write; true when on disk.
     bool SaveChampionshipData(eng::SaveBatch with = {});
     // Replaces the groups and the round state by the saved ones. Refused (false; the key and the
     // reason logged, nothing applied) when the save is damaged or not of this championship.

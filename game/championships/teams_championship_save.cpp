@@ -134,7 +134,7 @@ bool TeamsChampionshipManager::NextRound(eng::SaveBatch with) {
 
 bool TeamsChampionshipManager::SaveChampionshipData(eng::SaveBatch with) {
     const auto groups = Groups();
-    eng::SaveBatch batch = std::move(with);
+    eng::SaveBatch batch;
     for (size_t g = 0; g < groups.size(); ++g)
         batch.Save(Key::kTeamsGroups[g], SavedFormOf(*groups[g]));
     batch.Save(Key::kRoundIndex, roundIndex)
@@ -142,23 +142,25 @@ bool TeamsChampionshipManager::SaveChampionshipData(eng::SaveBatch with) {
         .Save(Key::kInProgress, true)
         .Save(Key::kKnockoutStages, knockOutStages)
         .Save(Key::kIsDerby, isDerbyChamps);
-    const bool saved = batch.Commit();
+    const bool saved = batch.Append(std::move(with)).Commit();
     if (!saved)
         eng::Log::Warning(
             fmt::format("Teams championship: round {} is not saved to disk", roundIndex));
     for (size_t g = 0; g < groups.size(); ++g) {
         eng::Log::Info(fmt::format("SAVED THIS TEAM: {}", TeamsNameOf(*groups[g])));
-        const auto back =
-            eng::SaveData::Load<std::vector<SavedChampionshipTeam>>(Key::kTeamsGroups[g]);
-        std::string name;
-        if (!back.empty()) {
-            std::string problem;
-            const auto team = Resolve(back[0], problem);
-            name = team ? team->team->teamsName : back[0].team;
-        }
-        eng::Log::Info(fmt::format("CHECK THAT SAVED: {}", name));
+        eng::Log::Info(fmt::format("CHECK THAT SAVED: {}", SavedLeadTeamsName(g)));
     }
     return saved;
+}
+
+std::string TeamsChampionshipManager::SavedLeadTeamsName(size_t group) {
+    if (group >= Key::kTeamsGroups.size()) return {};
+    const auto back =
+        eng::SaveData::Load<std::vector<SavedChampionshipTeam>>(Key::kTeamsGroups[group]);
+    if (back.empty()) return {};
+    std::string problem;
+    const auto team = Resolve(back[0], problem);
+    return team ? team->team->teamsName : back[0].team;
 }
 
 std::optional<SavedChampionship> TeamsChampionshipManager::ReadSavedChampionship(

@@ -12,6 +12,7 @@
 #include "game/championships/championship_keys.h"
 #include "game/common/pref_keys.h"
 #include "game/common/race_keys.h"
+#include "game/common/stored_counter.h"
 #include "game/menus/menu_keys.h"
 #include "game/shell/player_info.h"
 #include "game/shell/zekro_game_services.h"
@@ -65,7 +66,7 @@ void MainMenu::CopyPlayerName() {
 
 // What the menu keeps in the stores: the teams bought, the balance and the team last chosen.
 void MainMenu::LoadMenuData() {
-    numberTeamsUnlocked = eng::SaveData::Load<float>(MenuKeys::kNumberTeamsUnlocked, 0.0f);
+    numberTeamsUnlocked = game::LoadStoredCounter(MenuKeys::kNumberTeamsUnlocked);
     if (eng::SaveData::Exists(PlayerInfo::kCurrencyKey))
         PlayerInfo::currency = eng::SaveData::Load<int>(PlayerInfo::kCurrencyKey);
     else
@@ -74,8 +75,10 @@ void MainMenu::LoadMenuData() {
     BringIndexesIntoClass();
 }
 
+// Any part of a prize opens the overlay, so an unlock or a trophy without credits is still
+// collected.
 void MainMenu::ShowPendingWinnings() {
-    const bool pending = PlayerInfo::winnings > 0;
+    const bool pending = PlayerInfo::HasPendingRewards();
     Show(winningPanel, pending);
     if (!pending) return;
     ShowWinningRewards();
@@ -207,6 +210,12 @@ MainMenu::State MainMenu::BackFrom(State from) {
 }
 
 void MainMenu::Back() {
+    // Over the prompt, back is its cancel; the winnings wait to be collected.
+    if (promptPanel && promptPanel->ActiveSelf()) {
+        ClosePromptPanel();
+        return;
+    }
+    if (OverlayShown()) return;
     const State from = state;
     state = BackFrom(from);
     if (from == State::VehicleSelect) CycleTeams();
@@ -297,6 +306,8 @@ void MainMenu::StepIndex(int& index, size_t count, int step) {
 }
 
 void MainMenu::ReportIndex(std::string_view listName, int index, size_t size) {
+    // An empty list was reported when the menu file failed to give it.
+    if (size == 0) return;
     const std::string key = fmt::format("{}[{}]", listName, index);
     if (!reportedIndexes_.insert(key).second) return;
     eng::Log::Error(fmt::format("Main menu: {} is outside {}, which holds {}; that step is skipped",

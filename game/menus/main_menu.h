@@ -15,6 +15,7 @@
 #include "engine/math/vec3.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -23,6 +24,10 @@
 #include "game/championships/teams_drivers.h"
 #include "game/common/car_control.h"
 #include "game/race/race_types.h"
+
+namespace eng {
+class SaveBatch;
+}
 
 namespace Vrek {
 
@@ -207,6 +212,17 @@ public:
     // Overlays shown over any screen; the screen machine leaves them alone.
     eng::Handle<eng::Entity> promptPanel;
     eng::Handle<eng::Entity> winningPanel;
+    // The purchase prompt's texts and buttons, rewired for each prompt.
+    eng::Handle<eng::Text> promptTitle;
+    eng::Handle<eng::Text> promptText;
+    eng::Handle<eng::Button> accept;
+    eng::Handle<eng::Button> cancel;
+    // The winnings overlay's texts.
+    eng::Handle<eng::Text> winningCredits;
+    eng::Handle<eng::Text> winningChampionship;
+    // The trophy cabinet: one trophy object per championship of each list, in list order.
+    std::vector<eng::Handle<eng::Entity>> NZSuperstockTrophies;
+    std::vector<eng::Handle<eng::Entity>> derbyTrophies;
 
     // Widgets the screens share.
     eng::Handle<eng::Text> playerCurrency;
@@ -362,6 +378,7 @@ public:
     void ContinueChampionship();
     void CycleChampionshipTeams();
     void CycleChampionships();
+    void DeleteChampionshipInProgressData();
     // The championship list of the chosen class.
     const std::vector<eng::Handle<TeamsChampionshipData>>& ClassChampionships() const {
         return choseDerbyTeams ? derbyChampionshipsData : championshipsData;
@@ -371,13 +388,19 @@ public:
     void Buy();
     void AcceptPrompt();
     void ClosePromptPanel();
+    void CreatePromptPanel(std::string_view title, std::string_view prompt);
     void CloseWinningPanel();
     void CheckForUnlockedVehiclesAndTracks();
     void LoadTrophies();
     void ShowTrophies();
     void NewTracksCheckUnlocked();
     void ShowWinningRewards();
+    // Both stage what they store in `with`, the payout's one write.
+    void UnlockWinningChampionship(eng::SaveBatch& with);
+    void UnlockWinningTrophy(eng::SaveBatch& with);
     void ReloadAfterRestore();
+    // Whether the purchase prompt or the winnings overlay is open; the screens under them wait.
+    bool OverlayShown() const;
 
 private:
     // Bounds-checked entries of the menu's lists and marker arrays: an index outside its list
@@ -431,8 +454,34 @@ private:
     void ShowLevel(eng::Image* low, eng::Image* med, eng::Image* high, int level);
     void ShowMarker(eng::Image* marker, bool chosen);
 
+    // Championship helpers (main_menu_championships.cpp).
+    bool CanLeaveForTheHub() const;
+    // Why the saved championship cannot be continued; empty when it can. Reads the save only.
+    std::string ContinueProblem(const TeamsChampionshipData*& championship) const;
+    void CreateChampionshipCarrier(const eng::Handle<TeamsChampionshipData>& championship,
+                                   bool derby);
+
+    // Purchase helpers (main_menu_progress.cpp).
+    enum class Purchase { Nothing, Team, Track, Championship };
+    struct PendingPurchase {
+        Purchase item = Purchase::Nothing;
+        State state = State::Main;
+        bool derby = false;
+        int index = 0;
+    };
+    struct PurchaseItem {
+        std::string key;  // its unlock flag
+        int price = 0;
+        bool* unlocked = nullptr;
+    };
+    std::optional<PurchaseItem> ItemOf(const PendingPurchase& purchase);
+    void RewirePrompt(bool canBuy);
+    void TellNotSaved(std::string_view what);
+
     std::set<std::string> reportedIndexes_;
     bool raceLoadPending_ = false;
+    bool leavingForTheHub_ = false;
+    PendingPurchase pendingPurchase_;
 };
 
 }  // namespace Vrek

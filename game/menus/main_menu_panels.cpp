@@ -5,9 +5,9 @@
 #include "engine/core/time.h"
 #include "engine/math/format.h"
 #include "game/championships/coin_flip.h"
+#include "game/common/menu_camera.h"
 #include "game/common/widget_helpers.h"
 #include "game/menus/main_menu.h"
-#include "game/menus/menu_camera.h"
 #include "game/shell/player_info.h"
 
 namespace Vrek {
@@ -262,12 +262,14 @@ bool MainMenu::ApplyChampionshipScreen(
         SetText(championshipLockedText, "");
         return false;
     }
-    // The previous championship of the list is the one that unlocks this one.
-    const auto* previous = Entry(list, championshipIndex - 1, "championships");
-    if (previous != nullptr && *previous) {
-        SetText(championshipLockedText,
-                fmt::format("Win {} To Unlock This Championship!", (*previous)->championshipName));
-    }
+    // The previous championship of the list is the one that unlocks this one; the first has none
+    // to name.
+    const auto* previous =
+        championshipIndex > 0 ? Entry(list, championshipIndex - 1, "championships") : nullptr;
+    SetText(championshipLockedText,
+            previous != nullptr && *previous
+                ? fmt::format("Win {} To Unlock This Championship!", (*previous)->championshipName)
+                : std::string());
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/storage/player_prefs.h"
@@ -194,14 +193,7 @@ void MainMenu::ChooseTails() {
 }
 
 void MainMenu::HeadsOrTails() {
-    const bool heads = eng::Random::Range(0, 2) == 0;
-    playerPole = choseHeads == heads;
-    eng::PlayerPrefs::SetInt(Keys::kPlayerPole, playerPole ? 1 : 0);
-    if (coin) {
-        coin->isHeads = heads;
-        coin->flip = true;
-    }
-    eng::Log::Info(heads ? "HEADS!" : "TAILS!");
+    playerPole = TossForPole(coin.Get(), choseHeads);
 }
 
 std::string MainMenu::QuickRaceSceneName() const {

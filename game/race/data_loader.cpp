@@ -80,7 +80,8 @@ void DataLoader::LoadRacePreferences() const {
     }
     race->totalLaps = kHandOffLaps;
     if (eng::PlayerPrefs::HasKey(Keys::kOpponents)) {
-        const int opponents = eng::PlayerPrefs::GetInt(Keys::kOpponents);
+        // A value stored as another type reads as the scene's own field.
+        const int opponents = eng::PlayerPrefs::GetInt(Keys::kOpponents, race->totalRacers - 1);
         if (opponents >= 0 && opponents <= kMaxOpponents) {
             eng::Log::Info(fmt::format("Loading Racers : {}", opponents + 1));
             race->totalRacers = opponents + 1;

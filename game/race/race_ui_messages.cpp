@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "game/common/screen_fade.h"
 #include "game/race/race_ui.h"
 
 namespace Vrek {
@@ -67,27 +68,12 @@ eng::Routine RaceUI::DriftRaceInfo(std::string info, eng::Color c) {
 // --- Screen fades ------------------------------------------------------------------------------
 
 eng::Routine RaceUI::ScreenFadeOut(float speed) {
-    const ImageRef fade = screenFade;
-    // A fade-out starts only from a clear screen.
-    if (!fade || fade->GetColor().a > 0) co_return;
-    for (float alpha = 1; fade;) {
-        fade->SetAlpha(alpha);
-        if (alpha <= 0 || speed <= 0) break;
-        co_await eng::NextFrame{};
-        alpha -= speed * eng::Time::DeltaTime();
-    }
-    if (fade) fade->SetAlpha(0);
+    co_await ScreenFade::Out(screenFade, speed);
 }
 
 eng::Routine RaceUI::ScreenFadeIn(float speed, std::string scene) {
     if (!CanLoadScene(scene)) co_return;
-    const ImageRef fade = screenFade;
-    for (float alpha = 0; fade && alpha < 1 && speed > 0;) {
-        fade->SetAlpha(alpha);
-        co_await eng::NextFrame{};
-        alpha += speed * eng::Time::DeltaTime();
-    }
-    if (fade) fade->SetAlpha(1);
+    co_await ScreenFade::In(screenFade, speed);
     eng::SceneManager::LoadScene(scene);
 }
 

@@ -83,21 +83,25 @@ void RankManager::RankRacers() {
     }
 }
 
-void RankManager::RefreshRacerCount() {
+int CollectRacers(std::vector<eng::Handle<ProgressTracker>>& racerStats, bool dropKnockedOut) {
     const std::vector<Statistics*> cars = eng::Entity::FindObjectsOfType<Statistics>();
-    const RaceManager* race = RaceManager::instance.Get();
-    const bool lapKnockout = race != nullptr && race->_raceType == RaceType::LapKnockout;
-    totalRacers = static_cast<int>(cars.size());
     for (Statistics* stats : cars) {
         const eng::Handle<ProgressTracker> tracker = stats->GetComponent<ProgressTracker>();
         if (!tracker) continue;
         const auto found = std::find(racerStats.begin(), racerStats.end(), tracker);
         if (stats->knockedOut) {
-            if (lapKnockout && found != racerStats.end()) racerStats.erase(found);
+            if (dropKnockedOut && found != racerStats.end()) racerStats.erase(found);
         } else if (found == racerStats.end()) {
             racerStats.push_back(tracker);
         }
     }
+    return static_cast<int>(cars.size());
+}
+
+void RankManager::RefreshRacerCount() {
+    const RaceManager* race = RaceManager::instance.Get();
+    const bool lapKnockout = race != nullptr && race->_raceType == RaceType::LapKnockout;
+    totalRacers = CollectRacers(racerStats, lapKnockout);
     if (static_cast<int>(racerRanks.size()) > totalRacers) racerRanks.resize(totalRacers);
     currentRacers = static_cast<int>(racerStats.size());
 }

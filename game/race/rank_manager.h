@@ -10,6 +10,11 @@ namespace Vrek {
 
 class ProgressTracker;
 
+// Counts the cars with progress (Statistics) in the scene and lists the trackers of those still
+// running, each once; with `dropKnockedOut` a knocked-out car also leaves the list. Returns the
+// number of cars.
+int CollectRacers(std::vector<eng::Handle<ProgressTracker>>& racerStats, bool dropKnockedOut);
+
 // Keeps the racing cars in order of race completion every frame and writes each car's rank
 // every half second. One per track scene.
 class RankManager : public eng::Component {

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/storage/save_batch.h"
 #include "engine/storage/save_data_records.h"
 #include "game/shell/credits.h"
 
@@ -64,16 +65,27 @@ void PlayerInfo::AddCurrency(int amount) {
 }
 
 void PlayerInfo::DeductCurrency(int amount) {
+    eng::SaveBatch batch;
+    DeductCurrency(amount, batch);
+    batch.Commit();
+}
+
+void PlayerInfo::DeductCurrency(int amount, eng::SaveBatch& with) {
     if (currency >= 1) currency = Vrek::AddCredits(currency, -int64_t{amount});
-    SaveCurrency();
+    with.Save(kCurrencyKey, currency);
 }
 
 void PlayerInfo::AddWinnings() {
+    eng::SaveBatch batch;
+    AddWinnings(batch);
+    batch.Commit();
+}
+
+void PlayerInfo::AddWinnings(eng::SaveBatch& with) {
     currency = Vrek::AddCredits(currency, winnings);
     winnings = 0;
-    // The balance first: a stop between the two writes pays the prize twice rather than never.
-    SaveCurrency();
-    SavePendingRewards();
+    with.Save(kCurrencyKey, currency);
+    StagePendingRewards(with);
 }
 
 void PlayerInfo::ClearData() {
@@ -89,11 +101,18 @@ void PlayerInfo::Unlock(std::string_view name) {
 
 void PlayerInfo::SetChampionshipReward(int credits, std::string_view championship, bool trophy,
                                        bool derby) {
+    eng::SaveBatch batch;
+    SetChampionshipReward(credits, championship, trophy, derby, batch);
+    batch.Commit();
+}
+
+void PlayerInfo::SetChampionshipReward(int credits, std::string_view championship, bool trophy,
+                                       bool derby, eng::SaveBatch& with) {
     winnings = credits;
     winningChampionship = championship;
     wonTrophy = trophy;
     derbyRaced = derby;
-    SavePendingRewards();
+    StagePendingRewards(with);
 }
 
 void PlayerInfo::SetChampionshipTrophyIndex(int index) {
@@ -106,10 +125,18 @@ bool PlayerInfo::HasPendingRewards() {
 }
 
 bool PlayerInfo::SavePendingRewards() {
-    if (!HasPendingRewards()) return eng::SaveData::DeleteKey(kPendingRewardKey);
-    return eng::SaveData::Save(kPendingRewardKey,
-                               PendingReward{winnings, winningChampionship, championshipTrophyIndex,
-                                             wonTrophy, derbyRaced});
+    eng::SaveBatch batch;
+    StagePendingRewards(batch);
+    return batch.Commit();
+}
+
+void PlayerInfo::StagePendingRewards(eng::SaveBatch& with) {
+    if (!HasPendingRewards()) {
+        with.DeleteKey(kPendingRewardKey);
+        return;
+    }
+    with.Save(kPendingRewardKey, PendingReward{winnings, winningChampionship,
+                                               championshipTrophyIndex, wonTrophy, derbyRaced});
 }
 
 void PlayerInfo::LoadPendingRewards() {

@@ -76,6 +76,12 @@ bool QelSceneController::LoadScene(std::string_view sceneName) {
     return true;
 }
 
+bool QelSceneController::LoadWithOrWithoutLoader(std::string_view sceneName) {
+    if (QelSceneController* loader = Current()) return loader->LoadScene(sceneName);
+    eng::Log::Warning(kNoLoaderWarning);
+    return eng::SceneManager::LoadScene(sceneName);
+}
+
 bool QelSceneController::ReloadScene() {
     if (!LoadScene(eng::SceneManager::ActiveSceneName())) return false;
     ShellHooks::RevertChampionshipPoints();

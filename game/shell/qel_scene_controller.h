@@ -49,6 +49,9 @@ public:
     // load runs, so a double press cannot load twice, and for a name that is no scene of the game,
     // which leaves everything as it was.
     bool LoadScene(std::string_view sceneName);
+    // Loads through the live loader; without one, directly after the no-loader warning, for the
+    // scenes whose way on must not strand the player (the hub's and the ceremony's).
+    static bool LoadWithOrWithoutLoader(std::string_view sceneName);
     // Loads the active scene again (a race restart); a running single-driver championship takes
     // back the points of the race first counted.
     bool ReloadScene();

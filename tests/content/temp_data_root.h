@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/assets.h"
 #include "engine/testing/engine_test.h"
@@ -23,6 +24,16 @@ protected:
     }
     // The data root the game ships with (the one in place before the test).
     const std::filesystem::path& ShippedDataRoot() const { return previousRoot_; }
+    // The shipped data of every folder but the ones a test writes its own files into.
+    void UseShippedDataExcept(std::string_view ownFolder) const {
+        for (const auto& entry : std::filesystem::directory_iterator(previousRoot_)) {
+            const std::filesystem::path own = DataDir().Path() / entry.path().filename();
+            if (entry.path().filename() == ownFolder)
+                std::filesystem::create_directory(own);
+            else
+                std::filesystem::create_directory_symlink(entry.path(), own);
+        }
+    }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(DataDir().Path() / name) << text;
     }

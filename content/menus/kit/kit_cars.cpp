@@ -50,6 +50,12 @@ std::vector<KitCar> RegisterKitCars(const std::vector<KitCarEntry>& entries,
                      [](const KitCarEntry& a, const KitCarEntry& b) { return a.price < b.price; });
     const std::vector<CarSheet> sheets = LoadCarSheets(carsResource);
     std::vector<KitCar> cars;
+    // The cars file said what is wrong with it; every car would only say it again.
+    if (sheets.empty() && !sorted.empty()) {
+        eng::Log::Warning(fmt::format(
+            "Kit garage: no car could be read from {}; the garage has no cars", carsResource));
+        return cars;
+    }
     for (const KitCarEntry& entry : sorted) {
         const auto sheet = std::find_if(sheets.begin(), sheets.end(),
                                         [&](const CarSheet& s) { return s.name == entry.car; });

@@ -32,11 +32,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowSettings& settings) {
     backend->window_ = SdlWindow::Open(settings);
     if (!backend->window_) return nullptr;
     backend->scene_ = SceneRenderer::Create();
-    backend->ui_ = UiRenderer::Create();
-    if (!backend->scene_ || !backend->ui_) {
+    if (!backend->scene_) {
         Log::Error("The renderer cannot start on this OpenGL");
         return nullptr;
     }
+    backend->ui_ = UiRenderer::Create();  // says why it cannot start
+    if (!backend->ui_) return nullptr;
     backend->input_ = std::make_unique<SdlInput>();
     backend->audio_ = std::make_unique<SdlAudio>();
     // The window the game opens in is its display: resolution settings are fractions of it.
@@ -53,10 +54,11 @@ SdlBackend::~SdlBackend() {
     scene_.reset();
 }
 
-int SdlBackend::Run(int frames) {
+int SdlBackend::Run(int frames, const std::function<void(int)>& beforeFrame) {
     uint64_t last = SDL_GetPerformanceCounter();
     int ran = 0;
     while (ran < frames) {
+        if (beforeFrame) beforeFrame(ran);
         const uint64_t now = SDL_GetPerformanceCounter();
         const auto delta = static_cast<float>(Seconds(last, now));
         last = now;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/backend/sdl/window_settings.h"
@@ -29,9 +30,10 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Runs frames on the real clock until the game quits, the window closes or `frames` ran.
-    // Returns the frames run.
-    int Run(int frames);
+    // Runs frames on the real clock until the game quits, the window closes or `frames` ran;
+    // `beforeFrame` (when given) is called with the frame's number before each. Returns the
+    // frames run.
+    int Run(int frames, const std::function<void(int)>& beforeFrame = {});
     // One frame without presenting it: afterwards the back buffer holds it (for screenshots).
     // False once the window was closed or the game asked to quit.
     bool Frame(float realDelta);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/storage/durable_file.h"
 
 namespace eng {
 
@@ -121,8 +122,18 @@ bool SdlWindow::SavePng(const std::filesystem::path& file) const {
     for (Rgba8& p : pixels)
         p.a = 255;
     const int w = Width(), h = Height();
-    if (stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
-        Log::Error(fmt::format("Cannot write the screenshot '{}'", file.string()));
+    // Encoded in memory and written by the stores' writer, which checks every step (the PNG
+    // writer's own file output would report a full disk as success).
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+    };
+    std::string error = stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4) == 0
+                            ? "the picture could not be encoded"
+                            : WriteFileInPlace(file, png);
+    if (!error.empty()) {
+        Log::Error(fmt::format("Cannot write the screenshot '{}': {}", file.string(), error));
         return false;
     }
     return true;

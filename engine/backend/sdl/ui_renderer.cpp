@@ -8,6 +8,7 @@
 
 #include "engine/backend/sdl/gpu_texture_cache.h"
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
@@ -86,8 +87,11 @@ std::unique_ptr<UiRenderer> UiRenderer::Create() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    renderer->fonts_.Load(*io.Fonts);
-    if (!ImGui_ImplOpenGL3_Init("#version 330")) return nullptr;
+    if (!renderer->fonts_.Load(*io.Fonts)) return nullptr;
+    if (!ImGui_ImplOpenGL3_Init("#version 330")) {
+        Log::Error("The UI renderer cannot start on this OpenGL");
+        return nullptr;
+    }
     // Built now rather than at the first frame, so 3-D text has its glyphs from the start.
     ImGui_ImplOpenGL3_CreateFontsTexture();
     return renderer;

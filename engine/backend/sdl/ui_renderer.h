@@ -65,8 +65,9 @@ private:
         void operator()(ImGuiContext* context) const { ImGui::DestroyContext(context); }
     };
 
-    std::unique_ptr<ImGuiContext, ContextDeleter> context_;
+    // Before the context, so the font bytes its atlas reads outlive it.
     UiFonts fonts_;
+    std::unique_ptr<ImGuiContext, ContextDeleter> context_;
     std::vector<UiDrawItem> items_;
     std::vector<Run> runs_;
     std::vector<Line> lines_;

@@ -1,11 +1,18 @@
 #include "game/vehicles/audio/sound_manager.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <fmt/format.h>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/math/mathf.h"
 #include "engine/storage/player_prefs.h"
 #include "game/common/pref_keys.h"
 
@@ -21,6 +28,19 @@ namespace {
 constexpr float kQuietVolume = 0.1f;
 // The fade ends when the volume gets this low.
 constexpr float kSilentVolume = 0.01f;
+
+// A stored volume as a level from 0 to 1 (anything above or below is held to the range); nullopt
+// when none is stored or, with a warning, when what is stored is not a number, so the caller
+// goes on as without one.
+std::optional<float> StoredVolume(std::string_view key) {
+    if (!eng::PlayerPrefs::HasKey(key)) return std::nullopt;
+    const float stored = eng::PlayerPrefs::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+    if (std::isnan(stored)) {
+        eng::Log::Warning(fmt::format("Stored \"{}\" is not a volume; using the default", key));
+        return std::nullopt;
+    }
+    return eng::Mathf::Clamp01(stored);
+}
 
 }  // namespace
 
@@ -63,6 +83,26 @@ eng::AudioSource& SoundManager::MakeMusicObject(std::string_view name,
     return source;
 }
 
+bool SoundManager::CanPlayTrack(int index) const {
+    if (index < 0 || index >= static_cast<int>(backgroundMusic.size())) return false;
+    const eng::AudioClip* clip = backgroundMusic[static_cast<size_t>(index)].Get();
+    return clip != nullptr && clip->SampleCount() > 0;
+}
+
+bool SoundManager::HasPlayableTrack() {
+    for (int i = 0; i < static_cast<int>(backgroundMusic.size()); ++i) {
+        if (CanPlayTrack(i)) return true;
+    }
+    if (!runtime_.reportedSilentPlaylist) {
+        runtime_.reportedSilentPlaylist = true;
+        eng::Log::Warning(fmt::format(
+            "Background music: none of the {} tracks of the playlist can be played; the music "
+            "stays silent",
+            backgroundMusic.size()));
+    }
+    return false;
+}
+
 void SoundManager::StartMusic() {
     if (backgroundMusic.empty()) return;
     // One background-music object at a time: a new start replaces the old one.
@@ -71,9 +111,14 @@ void SoundManager::StartMusic() {
     eng::AudioSource& source = MakeMusicObject(kBackgroundMusic, musicMixer, {}, single);
     backgroundMusicObject_ = &source.GetEntity();
     bgmAudio = &source;
-    const int count = static_cast<int>(backgroundMusic.size());
-    PlayMusicTrack(playMode == PlayMode::Random ? eng::Random::Range(0, count) : 0);
     eng::KeepAcrossLoads(source.GetEntity());
+    if (!HasPlayableTrack()) return;
+    // A track that cannot play is passed over: the next one in order, or another draw.
+    const int count = static_cast<int>(backgroundMusic.size());
+    int first = playMode == PlayMode::Random ? eng::Random::Range(0, count) : 0;
+    while (!CanPlayTrack(first))
+        first = playMode == PlayMode::Random ? eng::Random::Range(0, count) : first + 1;
+    PlayMusicTrack(first);
 }
 
 void SoundManager::PlayMusicTrack(int index) {
@@ -86,20 +131,28 @@ void SoundManager::PlayMusicTrack(int index) {
 void SoundManager::NewRandomTrack() {
     const int count = static_cast<int>(backgroundMusic.size());
     if (count == 0) return;
+    int playable = 0;
+    for (int i = 0; i < count; ++i)
+        playable += CanPlayTrack(i) ? 1 : 0;
+    if (playable == 0) return;
     int next = eng::Random::Range(0, count);
-    // With one track there is nothing else to draw.
-    while (count > 1 && next == lastIndex)
+    // With one track that plays there is nothing else to draw.
+    while (!CanPlayTrack(next) || (playable > 1 && next == lastIndex))
         next = eng::Random::Range(0, count);
     PlayMusicTrack(next);
 }
 
 void SoundManager::AdvancePlaylist() {
     if (!bgmAudio || bgmAudio->IsPlaying() || backgroundMusic.empty()) return;
+    if (!HasPlayableTrack()) return;
     if (playMode == PlayMode::Random) {
         NewRandomTrack();
         return;
     }
-    trackIndex = (trackIndex + 1) % static_cast<int>(backgroundMusic.size());
+    const int count = static_cast<int>(backgroundMusic.size());
+    do {
+        trackIndex = (trackIndex + 1) % count;
+    } while (!CanPlayTrack(trackIndex));
     PlayMusicTrack(trackIndex);
 }
 
@@ -219,9 +272,8 @@ void SoundManager::SetParameter(const eng::Handle<eng::AudioMixerGroup>& group,
 }
 
 void SoundManager::SetVolume() {
-    eng::AudioListener::SetVolume(eng::PlayerPrefs::HasKey(keys::kMasterVolume)
-                                      ? eng::PlayerPrefs::GetFloat(keys::kMasterVolume)
-                                      : keys::kDefaultMasterVolume);
+    eng::AudioListener::SetVolume(
+        StoredVolume(keys::kMasterVolume).value_or(keys::kDefaultMasterVolume));
 }
 
 void SoundManager::SwitchMusic(bool on) {
@@ -239,12 +291,13 @@ void SoundManager::SwitchSfx(bool on) {
 }
 
 void SoundManager::SetMusicVolume() {
-    if (!eng::PlayerPrefs::HasKey(keys::kMusicVolume)) {
+    const std::optional<float> stored = StoredVolume(keys::kMusicVolume);
+    if (!stored) {
         if (bgmAudio) bgmAudio->SetVolume(keys::kDefaultMusicVolume);
         return;
     }
     // A stored volume decides the switch: 0 is off, anything else is on at that volume.
-    const float volume = eng::PlayerPrefs::GetFloat(keys::kMusicVolume);
+    const float volume = *stored;
     SwitchMusic(volume != 0);
     if (volume != 0 && bgmAudio) bgmAudio->SetVolume(volume);
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/copy_policy.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/math/vec3.h"
@@ -119,12 +120,20 @@ private:
     void SwitchMusic(bool on);
     void SwitchSfx(bool on);
     void AdvancePlaylist();
+    // Whether the playlist's track `index` has samples to play (an unreadable file leaves none).
+    bool CanPlayTrack(int index) const;
+    // True when some track can play; otherwise says so, once per manager, and the playlist rests.
+    bool HasPlayableTrack();
     // Lowers the source's volume to silence over the fade time, then removes its object.
     eng::Routine FadeOut(eng::Handle<eng::AudioSource> source, bool quickWhenQuiet);
     void StopFaded(std::string_view name, bool quickWhenQuiet);
 
     eng::Handle<eng::Entity> backgroundMusicObject_;
     eng::Handle<eng::Entity> winningMusicObject_;
+    struct Runtime {
+        bool reportedSilentPlaylist = false;
+    };
+    eng::NotCopied<Runtime> runtime_;
 };
 
 }  // namespace Vrek

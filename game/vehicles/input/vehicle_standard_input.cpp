@@ -8,14 +8,13 @@
 #include "engine/core/time.h"
 #include "engine/input/key.h"
 #include "engine/input/virtual_input.h"
-#include "engine/math/color.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_types.h"
-#include "game/race/race_ui.h"
 #include "game/vehicles/camera/camera_shake.h"
+#include "game/vehicles/input/engine_damage_level.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 
 namespace Dravo {
@@ -28,10 +27,6 @@ using eng::Mathf::Clamp01;
 constexpr float kStandstill = 0.1f;
 constexpr float kPedalPressed = 0.1f;
 constexpr float kRedLightBrake = 0.5f;
-constexpr float kBadDamageShare = 0.4f;
-constexpr float kExtremeDamageShare = 0.2f;
-constexpr float kWarningSeconds = 3;
-constexpr float kEngineLightPeriod = 0.5f;
 constexpr float kImpactScale = 100;
 constexpr float kDamageImpacts[] = {70, 200, 300};
 constexpr float kStallImpact = 220;
@@ -46,7 +41,6 @@ constexpr float kRedsHandlingBias = 0.45f;
 constexpr float kRedsTireFriction = 2.0f;
 constexpr float kSlowSpeed = 10;
 constexpr float kSlowTractionRatio = 0.9f;
-constexpr const char* kEngineLightInvoke = "EngineLightOnOff";
 
 bool InRedLights() {
     const Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
@@ -157,33 +151,23 @@ void VehicleStandardInput::FixedUpdate() {
 }
 
 float VehicleStandardInput::DamageShare() {
-    if (engineDamage > extremeEngineDamageLevel) {
-        WarnOnce(redEngineLightActivated, &Vrek::RaceManager::engineLightRed,
-                 "\nEngine Damage Critical!");
-        return kExtremeDamageShare;
+    const EngineDamageLevel level =
+        EngineDamageLevelOf(engineDamage, badEngineDamageLevel, extremeEngineDamageLevel);
+    // A car other than the player's counts its damage and loses power, but warns no one.
+    if (level != EngineDamageLevel::Sound && CompareTag(Vrek::kPlayerTag)) {
+        bool& given = level == EngineDamageLevel::Extreme ? redEngineLightActivated
+                                                          : orangeEngineLightActivated;
+        if (!given) {
+            given = true;
+            if (level == EngineDamageLevel::Bad) StartEngineLightBlink(*this);
+            WarnOfEngineDamage(level);
+        }
     }
-    if (engineDamage >= badEngineDamageLevel) {
-        if (!orangeEngineLightActivated && CompareTag(Vrek::kPlayerTag))
-            InvokeRepeating(kEngineLightInvoke, kEngineLightPeriod, kEngineLightPeriod,
-                            [this] { EngineLightOnOff(); });
-        WarnOnce(orangeEngineLightActivated, &Vrek::RaceManager::engineLightOrange,
-                 "\nEngine is Damaged!");
-        return kBadDamageShare;
-    }
-    return 1;
-}
-
-void VehicleStandardInput::WarnOnce(bool& given, bool Vrek::RaceManager::*light, const char* text) {
-    if (given || !CompareTag(Vrek::kPlayerTag)) return;
-    given = true;
-    // A car in a scene without a race or its HUD counts the damage but has no one to warn.
-    if (Vrek::RaceManager* race = Vrek::RaceManager::instance.Get()) race->*light = true;
-    if (Vrek::RaceUI* ui = Vrek::RaceUI::instance.Get())
-        ui->ShowRaceInfo(text, kWarningSeconds, eng::Color::White());
+    return ThrottleShare(level);
 }
 
 void VehicleStandardInput::EngineLightOnOff() {
-    if (Vrek::RaceUI* ui = Vrek::RaceUI::instance.Get()) ui->EngineLightOnOff();
+    ToggleEngineLight();
 }
 
 void VehicleStandardInput::OnCollisionEnter(const eng::Collision& collision) {

@@ -12,7 +12,6 @@ class Collision;
 }
 
 namespace Vrek {
-class RaceManager;
 class CameraShake;
 }  // namespace Vrek
 
@@ -79,7 +78,6 @@ private:
     void ReadPedals(float& throttle, float& brake) const;
     void ApplyReverse(const VehicleController& car, float& throttle, float& brake);
     float DamageShare();
-    void WarnOnce(bool& given, bool Vrek::RaceManager::*light, const char* text);
     // Routines of the car, so they end by themselves also while the race has this component
     // switched off (a knock-out, a retirement, the finish).
     eng::Routine Stall(float seconds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "game/championships/championship_keys.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
+#include "game/championships/teams_championships_ui.h"
+#include "game/championships/winners_circle.h"
 #include "game/menus/main_menu.h"
 #include "game/race/race_manager.h"
 #include "game/race/statistics.h"
@@ -28,8 +31,10 @@ namespace {
 
 using eng::testing::Click;
 using Vrek::TeamsChampionshipManager;
+using Vrek::TeamsChampionshipsUI;
 using Vrek::TeamsChampionshipTeams;
 using Seed = Vrek::KnockoutBracket::Seed;
+namespace KnockoutBracket = Vrek::KnockoutBracket;
 namespace Key = Vrek::ChampionshipKeys;
 
 constexpr int kSecond = 60;
@@ -38,28 +43,46 @@ constexpr const char* kHub = "ChampionshipScreen25";
 constexpr int kTeam = 9;
 constexpr int kCar = 2;
 
-// What the hub does with the manager as it comes up, without its screens: a continued
-// championship is loaded, a race just driven is scored, in the hub's order.
-struct HubStandIn : eng::Component {
-    static inline bool loaded = false;
-    void Start() override {
-        TeamsChampionshipManager* manager = TeamsChampionshipManager::Current();
-        ASSERT_NE(manager, nullptr);
-        const bool continued = eng::SaveData::Exists(Key::kFirstTimeContinue);
-        if (continued) {
-            loaded = manager->LoadChampionshipData();
-        } else if (manager->roundsComplete > 0 && !manager->knockOutStages) {
-            if (manager->roundIndex == 0) manager->SimulateRound1();
-            if (manager->roundIndex == 1) manager->SimulateRound2();
-            if (manager->roundIndex == 2) manager->SimulateRound3();
-            manager->CalculateRoundPoints();
-            manager->ShowRound1Results();
-            manager->AddPlayersTeamsRacePoints();
-            manager->CalculateTotalPoints();
+// The hub's steps on the manager without its screens, every race of the player's won, up to the
+// start of round `target`, each round saved.
+void PlayTo(TeamsChampionshipManager& manager, int target) {
+    while (manager.roundIndex < target) {
+        const bool knockout = manager.knockOutStages;
+        manager.playersTeamPointsForRound = knockout ? 60 : 500;
+        manager.opponentTeamPointsForRound = knockout ? 30 : 0;
+        manager.roundsComplete += 1;
+        switch (manager.roundIndex) {
+            case 0:
+                manager.SimulateRound1();
+                break;
+            case 1:
+                manager.SimulateRound2();
+                break;
+            case 2:
+                manager.SimulateRound3();
+                break;
+            case 3:
+                manager.TournamentRound1Simulation();
+                break;
+            case 4:
+                manager.TournamentRound2Simulation();
+                break;
+            default:
+                manager.TournamentRound3Simulation();
+                break;
         }
-        eng::SaveData::DeleteKey(Key::kFirstTimeContinue);
+        if (knockout) {
+            manager.TournamentRoundPoints();
+            manager.AddPlayersTeamsRacePoints();
+        } else {
+            manager.CalculateRoundPoints();
+            manager.AddPlayersTeamsRacePoints();
+            manager.CalculateTotalPoints();
+            if (manager.roundIndex == 2) manager.ReOrderGroupsForTournament();
+        }
+        ASSERT_TRUE(manager.NextRound());
     }
-};
+}
 
 // The standing of a team as the test compares it across a restart.
 struct Standing {
@@ -83,7 +106,8 @@ std::vector<Standing> Standings(const TeamsChampionshipManager& manager) {
     return out;
 }
 
-// The game as the executable starts it, with the hub's calls standing in for the hub.
+// The game as the executable starts it, played through the menu's, the hub's and the ceremony's
+// widgets.
 class TeamsChampionshipFlowTest : public eng::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -94,9 +118,13 @@ protected:
     static void StartTheGame() {
         PlayerInfo::ResetState();
         RegisterGameScenes();
-        eng::SceneManager::Register(
-            kHub, -1, [](eng::Scene&) { eng::Entity::Create("Hub").AddComponent<HubStandIn>(); });
         eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
+    }
+
+    // Closed, and started again on the same data folder.
+    void Restart() {
+        eng::testing::ResetEngineForTest(DataDir());
+        StartTheGame();
     }
 
     bool InScene(std::string name, int seconds) {
@@ -112,50 +140,29 @@ protected:
     }
 
     static Vrek::MainMenu& Menu() { return *Vrek::MainMenu::instance; }
-
-    // The menu's new superstock championship 0 for the tenth team and its third car: the choices
-    // saved, the carrier made, the hub loading.
-    TeamsChampionshipManager& StartAsTheMenuDoes() {
-        const auto& team = Menu().menuTeams[kTeam].teamData;
-        playerTeam_ = team->Name();
-        eng::PlayerPrefs::SetString("PlayerTeam", team->Name());
-        eng::PlayerPrefs::SetString("PlayerVehicle", TeamCarName(team->Name(), kCar));
-        eng::SaveData::Save<std::string>(Key::kTeam, team->Name());
-        eng::SaveData::Save<std::string>(Key::kVehicle, TeamCarName(team->Name(), kCar));
-        Key::DeleteForNewChampionship();
-        auto& manager = eng::Entity::Create(TeamsChampionshipManager::kCarrierName)
-                            .AddComponent<TeamsChampionshipManager>();
-        manager.teamschampionshipData = Menu().championshipsData[0];
-        manager.isDerbyChamps = false;
-        eng::SaveData::Save(Key::kIndex, 0);
-        Vrek::QelSceneController::Current()->LoadScene(kHub);
-        return manager;
+    static TeamsChampionshipsUI& Hub() {
+        return *eng::Entity::Find("ChampionshipScreen")->GetComponent<TeamsChampionshipsUI>();
     }
 
-    // The menu's continue of the saved championship.
-    static TeamsChampionshipManager& ContinueAsTheMenuDoes() {
-        const int index = eng::SaveData::Load<int>(Key::kIndex);
-        const bool derby = eng::SaveData::Load<bool>(Key::kIsDerby);
-        auto& manager = eng::Entity::Create(TeamsChampionshipManager::kCarrierName)
-                            .AddComponent<TeamsChampionshipManager>();
-        manager.isDerbyChamps = derby;
-        manager.teamschampionshipData =
-            (derby ? Menu().derbyChampionshipsData
-                   : Menu().championshipsData)[static_cast<size_t>(index)];
-        eng::PlayerPrefs::SetString("PlayerVehicle",
-                                    eng::SaveData::Load<std::string>(Key::kVehicle));
-        eng::PlayerPrefs::SetString("PlayerTeam", eng::SaveData::Load<std::string>(Key::kTeam));
-        eng::SaveData::Save(Key::kFirstTimeContinue, true);
-        Vrek::QelSceneController::Current()->LoadScene(kHub);
-        return manager;
-    }
-
-    // Waits for a widget of the race's screens to be shown, then clicks it.
-    bool ClickWhenShown(const std::string& path) {
-        if (!RunUntil([&] { return eng::testing::IsShown(path); }, 15 * kSecond)) return false;
+    // Waits for a widget to be shown, then clicks it and lets a frame pass.
+    bool ClickWhenShown(const std::string& path, int seconds = 15) {
+        if (!RunUntil([&] { return eng::testing::IsShown(path); }, seconds * kSecond)) return false;
         const bool clicked = Click(path);
         RunFrames(1);
         return clicked;
+    }
+
+    // In the hub, once its set-up and opening fade are over.
+    bool InTheHub() {
+        if (!InScene(kHub, 15)) return false;
+        RunFrames(1);
+        return RunUntil([] { return !Hub().Busy(); }, 10 * kSecond);
+    }
+
+    // The menu's continue of the saved championship, from the main screen.
+    bool ContinueFromTheMenu() {
+        return ClickWhenShown("MenuCanvas/MainPanel/Buttons/Championship") &&
+               ClickWhenShown("MenuCanvas/ContinueChampionshipPanel/Card/Continue") && InTheHub();
     }
 
     // The player's race, one lap with the AI in the player's seat, from the grid to Continue.
@@ -184,93 +191,158 @@ protected:
         });
     }
 
-    std::string playerTeam_;
+    static void ExpectNoErrors() {
+        for (const auto& entry : eng::Log::Captured())
+            EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
+    }
 };
 
-// Group round 1 on the first round's track, driven to Continue, scored and saved; the game
-// closed and started again on the same data folder; the continue brings the round back as it was
-// saved, and round 2 starts on the second round's track against the team of the pairing table.
-TEST_F(TeamsChampionshipFlowTest, AGroupRaceScoredSavedAndContinuedAfterARestart) {
+// From build index 0 through the widgets: superstock, the tenth team, its third car, championship
+// 0; the coin; group race 1 with the AI in the player's seat, to Continue; the results and Next.
+// The game closed and started again on the same data folder; Continue brings the round back as
+// it was saved, with round 2's pairings and nothing simulated.
+TEST_F(TeamsChampionshipFlowTest, AGroupRaceFromTheMenuSavedAndContinuedAfterARestart) {
     ASSERT_TRUE(Boot());
-    TeamsChampionshipManager* manager = &StartAsTheMenuDoes();
-    ASSERT_TRUE(InScene(kHub, 10));
-    const auto& rounds = manager->teamschampionshipRounds();
+    ASSERT_TRUE(ClickWhenShown("MenuCanvas/MainPanel/Buttons/Championship"));
+    ASSERT_TRUE(ClickWhenShown("MenuCanvas/ChooseChampsClassPanel/Classes/Superstock"));
+    ASSERT_EQ(Menu().teamsIndex, kTeam);
+    const std::string team = Menu().menuTeams[kTeam].teamData->Name();
+    ASSERT_TRUE(ClickWhenShown("MenuCanvas/ChampionshipTeamSelectPanel/Bar/Select"));
+    ASSERT_TRUE(ClickWhenShown("MenuCanvas/ChampionshipVehicleSelectPanel/Bar/Next"));
+    ASSERT_TRUE(ClickWhenShown("MenuCanvas/ChampionshipVehicleSelectPanel/Bar/Next"));
+    ASSERT_TRUE(ClickWhenShown("MenuCanvas/ChampionshipVehicleSelectPanel/Bar/Choose"));
+    ASSERT_TRUE(ClickWhenShown("MenuCanvas/ChampionshipSelectPanel/Bar/Start"));
+    ASSERT_TRUE(InTheHub());
+    TeamsChampionshipManager* manager = TeamsChampionshipManager::Current();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->teamschampionshipData->championshipName, "Huntly Champs");
+    EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerVehicle"), TeamCarName(team, kCar));
+    EXPECT_EQ(eng::SaveData::Load<std::string>(Key::kVehicle), TeamCarName(team, kCar));
     TeamsChampionshipTeams* player = manager->PlayersTeam();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->team->Name(), playerTeam_);
+    EXPECT_EQ(player->team->Name(), team);
     const TeamsChampionshipTeams* opponent = manager->PlayersOpponent();
     ASSERT_NE(opponent, nullptr);
-    EXPECT_EQ(manager->roundsComplete, 0);
-    EXPECT_EQ(player->teamsPointsR1, 0) << "nothing is simulated at the start";
 
-    eng::PlayerPrefs::SetInt("PlayerPole", 1);  // the hub's coin toss
+    ASSERT_TRUE(ClickWhenShown("HubCanvas/StartGroupRace"));
+    ASSERT_TRUE(ClickWhenShown("HubCanvas/CoinFlipPanel/Toss/Heads"));
     const int seat = AiInThePlayersSeat();
-    ASSERT_TRUE(manager->StartChampionshipRace());
+    ASSERT_TRUE(ClickWhenShown("HubCanvas/CoinFlipPanel/Toss/StartRace", 10));
+    const auto& rounds = manager->teamschampionshipRounds();
     ASSERT_TRUE(InScene(rounds[0].trackData->scene, 10));
     eng::SceneManager::UnsubscribeSceneLoaded(seat);
     RunFrames(2);
     const Vrek::QuickRaceManager* context = Vrek::QuickRaceManager::Current();
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(context->team1->Name(), player->team->Name());
+    EXPECT_EQ(context->team1->Name(), team);
     EXPECT_EQ(context->team2->Name(), opponent->team->Name());
     DriveTheRace();
     const int playerPoints = manager->playersTeamPointsForRound;
     const int opponentPoints = manager->opponentTeamPointsForRound;
-    EXPECT_LE(playerPoints + opponentPoints, 195) << "the places on the championship's table";
 
-    ASSERT_TRUE(InScene(kHub, 15));
-    RunFrames(2);
+    ASSERT_TRUE(InTheHub());
     EXPECT_EQ(Vrek::QuickRaceManager::Current(), nullptr);
     EXPECT_EQ(manager->roundsComplete, 1);
+    EXPECT_EQ(Hub().state, TeamsChampionshipsUI::State::roundRobinresults);
     EXPECT_EQ(player->teamsPointsR1, playerPoints) << "the real race's points";
     EXPECT_EQ(opponent->teamsPointsR1, opponentPoints);
-    EXPECT_EQ(player->totalTeamsPoints, playerPoints);
-    ASSERT_TRUE(manager->NextRound());
-    const std::vector<Standing> saved = Standings(*manager);
+    ASSERT_TRUE(ClickWhenShown("HubCanvas/Next"));
     EXPECT_EQ(eng::SaveData::Load<int>(Key::kRoundIndex, -1), 1);
-    EXPECT_EQ(eng::SaveData::Load<int>(Key::kRoundsComplete, -1), 1);
-    EXPECT_TRUE(eng::SaveData::Load<bool>(Key::kInProgress));
-    for (const auto& entry : eng::Log::Captured())
-        EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
+    const std::vector<Standing> saved = Standings(*manager);
+    ExpectNoErrors();
 
-    // Closed, and started again on the same data folder.
-    eng::testing::ResetEngineForTest(DataDir());
-    StartTheGame();
+    Restart();
     ASSERT_TRUE(Boot());
-    HubStandIn::loaded = false;
-    manager = &ContinueAsTheMenuDoes();
-    ASSERT_TRUE(InScene(kHub, 10));
-    RunFrames(2);
-    EXPECT_TRUE(HubStandIn::loaded);
-    EXPECT_FALSE(eng::SaveData::Exists(Key::kFirstTimeContinue));
+    ASSERT_TRUE(ContinueFromTheMenu());
+    manager = TeamsChampionshipManager::Current();
+    ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->roundIndex, 1);
     EXPECT_EQ(manager->roundsComplete, 1);
     EXPECT_EQ(Standings(*manager), saved) << "the saved round, nothing simulated again";
-    player = manager->PlayersTeam();
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->team->Name(), playerTeam_);
+    EXPECT_EQ(eng::PlayerPrefs::GetString("PlayerTeam"), team);
+    const TeamsChampionshipsUI& hub = Hub();
+    EXPECT_EQ(hub.state, TeamsChampionshipsUI::State::roundRobinMatchups);
+    EXPECT_TRUE(hub.day1Round2Image->IsEnabled());
+    const auto& group1 = *manager->Groups()[0];
+    const std::array<size_t, 4> round2{0, 2, 1, 3};
+    for (size_t slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hub.teamsMatchups.matchupGroup1[slot]->GetText(),
+                  group1[round2[slot]]->team->Name());
+    EXPECT_EQ(hub.teamsTotalPoints.totalPointsGroup1[0]->GetText(),
+              std::to_string(hub.teamsGroup1Clone[0]->totalTeamsPoints));
+    ExpectNoErrors();
+}
 
-    const Vrek::TeamsChampionshipData& data = *manager->teamschampionshipData;
-    const auto [group, position] = [&] {
-        const auto groups = manager->Groups();
-        for (size_t g = 0; g < 4; ++g) {
-            for (size_t p = 0; p < 4; ++p) {
-                if ((*groups[g])[p].get() == player) return std::pair{g, p};
-            }
-        }
-        return std::pair{size_t{0}, size_t{0}};
-    }();
-    const int opposite = TeamsChampionshipManager::GroupOpponent(1, static_cast<int>(position));
-    const auto& expectedOpponent =
-        (*manager->Groups()[group])[static_cast<size_t>(opposite)]->team->Name();
-    ASSERT_TRUE(manager->StartChampionshipRace());
-    ASSERT_TRUE(InScene(data.teamschampionshipRounds[1].trackData->scene, 10));
+// A save at the final with the player's team through to it: the final won, the ceremony; the game
+// closed in the ceremony and started again: the menu pays the prize once, unlocks the next
+// championship and shows the trophy; the continued save shows only the title and leads to the
+// ceremony, whose way back leaves no championship key and pays nothing again.
+TEST_F(TeamsChampionshipFlowTest, AWonFinalToTheTrophyAcrossARestart) {
+    {
+        const auto data =
+            eng::Assets::Load<Vrek::TeamsChampionshipData>("Championships/Superstock/0");
+        const std::string team = data->teamschampionshipTeams[kTeam]->Name();
+        eng::PlayerPrefs::SetString("PlayerTeam", team);
+        eng::SaveData::Save<std::string>(Key::kTeam, team);
+        eng::SaveData::Save<std::string>(Key::kVehicle, TeamCarName(team, kCar));
+        eng::SaveData::Save(Key::kIndex, 0);
+        auto& manager = eng::Entity::Create(TeamsChampionshipManager::kCarrierName)
+                            .AddComponent<TeamsChampionshipManager>();
+        manager.teamschampionshipData = data;
+        RunFrames(1);
+        PlayTo(manager, KnockoutBracket::kFinal);
+        ASSERT_TRUE(eng::SaveData::Load<bool>(Key::kKnockoutStages));
+    }
+    Restart();
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(ContinueFromTheMenu());
+    TeamsChampionshipManager* manager = TeamsChampionshipManager::Current();
+    ASSERT_EQ(manager->roundIndex, KnockoutBracket::kFinal);
+    EXPECT_TRUE(eng::testing::IsShown("HubCanvas/StartKnockoutRace"));
+    // The final, as the race hands it back.
+    manager->playersTeamPointsForRound = 150;
+    manager->opponentTeamPointsForRound = 45;
+    manager->roundsComplete += 1;
+    Vrek::QelSceneController* loader = Vrek::QelSceneController::Current();
+    ASSERT_TRUE(loader->LoadScene(kHub));
+    ASSERT_TRUE(RunUntil([loader] { return !loader->IsLoading(); }, 10 * kSecond));
+    ASSERT_TRUE(InTheHub());
+    EXPECT_EQ(Hub().ChampionshipEnding(), TeamsChampionshipsUI::Ending::Title);
+    ASSERT_TRUE(ClickWhenShown("HubOverlays/ChampionshipWinPanel/Card/Ceremony"));
+    ASSERT_TRUE(InScene("WinnersCircle", 10));
+    RunFrames(60);
+    EXPECT_TRUE(eng::Entity::Find("WinnersCircle")
+                    ->GetComponent<Vrek::WinnersCircle>()
+                    ->huntly->ActiveSelf());
+
+    Restart();
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(eng::testing::IsShown("MenuOverlays/WinningPanel"));
+    EXPECT_EQ(Menu().winningCredits->GetText(), "You've Won 20000 Credits!");
+    EXPECT_EQ(Menu().winningChampionship->GetText(), "You've Unlocked Kihikihi Champs!");
+    const int balance = PlayerInfo::currency;
+    ASSERT_TRUE(ClickWhenShown("MenuOverlays/WinningPanel/Card/Collect"));
+    EXPECT_EQ(PlayerInfo::currency, balance + 20000);
+    EXPECT_TRUE(Menu().championshipsData[1]->unlocked);
+    EXPECT_TRUE(Menu().championshipsData[0]->trophyWon);
+    EXPECT_TRUE(Menu().NZSuperstockTrophies[0]->ActiveSelf());
+    EXPECT_EQ(eng::SaveData::Load<int>("SSTrophy0", 0), 1);
+
+    ASSERT_TRUE(ContinueFromTheMenu());
+    EXPECT_EQ(Hub().ChampionshipEnding(), TeamsChampionshipsUI::Ending::Title);
+    EXPECT_FALSE(eng::testing::IsShown("HubCanvas/StartKnockoutRace"));
+    ASSERT_TRUE(ClickWhenShown("HubOverlays/ChampionshipWinPanel/Card/Ceremony"));
+    ASSERT_TRUE(InScene("WinnersCircle", 10));
+    ASSERT_TRUE(ClickWhenShown("CeremonyCanvas/BackToMenu"));
+    ASSERT_TRUE(InScene("MainMenu25", 10));
     RunFrames(2);
-    EXPECT_EQ(Vrek::QuickRaceManager::Current()->team2->Name(), expectedOpponent)
-        << "round 2 pairs 0 v 2 and 1 v 3";
-    EXPECT_EQ(Vrek::RaceManager::instance->allDrivers.size(), 8u);
-    for (const auto& entry : eng::Log::Captured())
-        EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
+    for (const std::string_view key : Key::kWonChampionshipDeletes)
+        EXPECT_FALSE(eng::SaveData::Exists(key)) << key;
+    EXPECT_EQ(eng::SaveData::Load<float>(Key::kNumberTeamsChampsWins), 1.0f);
+    EXPECT_FALSE(eng::testing::IsShown("MenuOverlays/WinningPanel")) << "paid once";
+    EXPECT_EQ(PlayerInfo::currency, balance + 20000);
+    EXPECT_EQ(TeamsChampionshipManager::Current(), nullptr);
+    ExpectNoErrors();
 }
 
 // The save as a continue would read it holds exactly the manager's round.

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/menus/championship_entries.h"
 #include "content/menus/menu_data.h"
 #include "content/race/team_assets.h"
 #include "content/race/track_scenes.h"
@@ -119,6 +120,32 @@ TEST_F(ChampionshipContentTest, EveryShippedChampionshipCanBePlayed) {
             EXPECT_GT(c.teamschampionshipRewards[1].currency, 0);
         }
     }
+}
+
+// Every team, track and championship of the menu keeps its unlock flag under its name: none may be
+// a key the game saves for itself, and no two may share one.
+TEST_F(ChampionshipContentTest, NoItemNameIsAReservedKeyOrAnothersFlag) {
+    const MenuData menu = Load(shipped_);
+    std::vector<std::string> names;
+    for (const auto* teams : {&menu.superstockTeams, &menu.derbyTeams}) {
+        for (const MenuTeamEntry& team : *teams)
+            names.push_back(team.team->Name());
+    }
+    for (const MenuTrackEntry& track : menu.tracks)
+        names.push_back(track.name);
+    for (const auto* list : {&menu.superstockChampionships, &menu.derbyChampionships}) {
+        for (const auto& championship : *list)
+            names.push_back(championship->championshipName);
+    }
+    EXPECT_EQ(names.size(), 32u + menu.tracks.size() + 30u);
+    for (const std::string& name : names)
+        EXPECT_FALSE(IsSaveKey(name)) << name;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    for (const char* reserved : {"Currency", "NumberTeamsUnlocked", "SSTrophy0", "DerbyTrophy14",
+                                 "ChampionshipIndex", "numberTeamsChampsWins", "RaceWins"})
+        EXPECT_TRUE(IsSaveKey(reserved)) << reserved;
+    EXPECT_FALSE(IsSaveKey("SSTrophy"));
 }
 
 TEST_F(ChampionshipContentTest, EachTrackSceneHasItsTrackData) {

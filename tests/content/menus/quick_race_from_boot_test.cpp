@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,11 +12,14 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/local_game_services.h"
+#include "engine/storage/durable_file.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 #include "game/championships/coin_flip.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/car_control.h"
 #include "game/common/setup_hooks.h"
@@ -25,6 +29,7 @@
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 #include "game/shell/player_info.h"
+#include "game/shell/qel_scene_controller.h"
 #include "game/shell/shell_hooks.h"
 #include "game/vehicles/audio/sound_manager.h"
 #include "game/vehicles/camera/qel_mirror_camera.h"
@@ -49,6 +54,10 @@ protected:
         PlayerInfo::ResetState();
         RegisterGameScenes();
         eng::GameServices::Install(std::make_unique<eng::LocalGameServices>());
+    }
+    void TearDown() override {
+        eng::SetWriteErrorForTesting(std::nullopt);  // a full disk ends with its test
+        EngineTest::TearDown();
     }
 
     // Clicks a widget of the menu's canvas and lets a frame pass.
@@ -166,6 +175,46 @@ TEST_F(QuickRaceFromBootTest, AQuickRaceFromTheMenuToItsResultsAndBack) {
     EXPECT_FALSE(LogContains(eng::LogLevel::Error, ""));
 }
 
+// The disk fills while the cars are on the grid, so the team's win cannot be saved at the results;
+// the disk has room again before the game quits, and the win is in the save file after the quit.
+TEST_F(QuickRaceFromBootTest, ATeamWinOnAFullDiskReachesTheFileOnceThereIsRoom) {
+    ASSERT_TRUE(Boot());
+    const int seat = eng::SceneManager::SubscribeSceneLoaded([](eng::Scene&) {
+        Vrek::RaceManager* race = Vrek::RaceManager::instance.Get();
+        if (race == nullptr || !race->playerCar) return;
+        race->playerCar = eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
+        race->totalLaps = kLaps;
+    });
+    ASSERT_TRUE(StartDefaultQuickRace());
+    eng::SceneManager::UnsubscribeSceneLoaded(seat);
+    Vrek::RaceManager& race = *Vrek::RaceManager::instance;
+    eng::Entity* player = eng::Entity::Find(eng::PlayerPrefs::GetString("PlayerVehicle"));
+    ASSERT_NE(player, nullptr);
+    player->SetTag(Vrek::kPlayerTag);
+    // The rivals stay on the grid, so the win is the player's team's.
+    const std::string team = player->GetComponent<Vrek::Statistics>()->racerDetails.trackCode;
+    for (const auto* stats : eng::Entity::FindObjectsOfType<Vrek::Statistics>()) {
+        if (stats->racerDetails.trackCode != team)
+            stats->GetComponent<Dravo::VehicleController>()->maxDriveForce = 0;
+    }
+
+    eng::SetWriteErrorForTesting(ENOSPC);
+    ASSERT_TRUE(Click("RaceHUD/GridPanel/StartRace"));
+    ASSERT_TRUE(RunUntil([&] { return race.raceCompleted; }, kLaps * 150 * kSecond));
+    const std::string results = "RaceHUD/RaceCompletePanel/RaceResults/";
+    ASSERT_TRUE(ClickWhenShown(results + "CalculateResultsButtons/CalculateResults"));
+    ASSERT_TRUE(RunUntil([&] { return race.resultsSimulated; }, 10 * kSecond));
+    RunFrames(5 * kSecond);  // the retries while the disk is full are in vain
+    EXPECT_EQ(race.teamWins, 1);
+    EXPECT_TRUE(eng::PendingWrites::Any());
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error, "No space left on device"));
+
+    eng::SetWriteErrorForTesting(std::nullopt);
+    EXPECT_TRUE(eng::PendingWrites::FlushAtExit()) << "what the game does as it quits";
+    eng::SaveData::Reset();
+    EXPECT_FLOAT_EQ(eng::SaveData::Load<float>("TeamWins", 0), 1);
+}
+
 // The options set through their screens, then a race: the mirror, the standings, the engine's
 // and the wheels' damage, the steering assist and the music are as the player left them.
 TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
@@ -236,8 +285,35 @@ TEST_F(QuickRaceFromBootTest, EverySeamTheShippedGameUsesIsConnected) {
     kit.StartVehicleSetup();
     game::SetupHooks::ExitVehicleSetup();
     EXPECT_FALSE(kit.vehicleSetupPanel->ActiveSelf());
-    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/MainMenu"));
-    ASSERT_TRUE(InScene("MainMenu25", 10));
+
+    // A single-driver championship from the kit garage: the AI's opponent level comes from it,
+    // the scene loader's restart takes back a round handed over, and the exit discards it.
+    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/Championships"));
+    ASSERT_TRUE(ClickAndWait("KitCanvas/ChampionshipSelectPanel/Actions/Start"));
+    ASSERT_TRUE(InScene("Oval", 10));
+    RunFrames(2);
+    using Vrek::QelChampionshipManager;
+    ASSERT_NE(QelChampionshipManager::Current(), nullptr);
+    const auto level = Vrek::ChampionshipOpponents::Current();
+    ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(level->opponentsEasy);
+    const std::string driver = QelChampionshipManager::Current()->qelchampionshipRacers[0].name;
+    QelChampionshipManager::Current()->SetPointsForRacer(driver, 15);
+    ASSERT_TRUE(Vrek::QelSceneController::Current()->ReloadScene());
+    EXPECT_EQ(QelChampionshipManager::Current()->GetPointsForRacer(driver), 0)
+        << "the restarted round's points taken back";
+    RunFrames(3);
+    ASSERT_TRUE(RunUntil([] { return Vrek::RaceManager::instance->raceStarted; }, 15 * kSecond));
+    eng::Input::FeedKey(eng::Key::Escape, true);
+    RunFrames(1);
+    eng::Input::FeedKey(eng::Key::Escape, false);
+    RunFrames(1);
+    ASSERT_TRUE(Click("RaceHUD/ChampionshipPausePanel/Exit"));
+    RunFrames(1);
+    ASSERT_TRUE(Click("RaceHUD/Prompts/ExitPrompt/Accept"));
+    EXPECT_EQ(QelChampionshipManager::Current(), nullptr) << "discarded at once";
+    EXPECT_FALSE(Vrek::ChampionshipOpponents::Current().has_value());
+    ASSERT_TRUE(InScene("MainMenu25", 15));
     RunFrames(2);
 
     ASSERT_TRUE(StartDefaultQuickRace("Derby"));

@@ -30,6 +30,14 @@ std::string Team(const std::string& asset, const std::string& code,
            R"(", "racers": [)" + racers + "]}";
 }
 
+// `count` copies of `item`, separated by commas.
+std::string Repeated(const std::string& item, size_t count) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+        list += (i == 0 ? "" : ",") + item;
+    return list;
+}
+
 const std::string kFourRacers = R"([{"driver": "A", "car": "Stock"}, {"driver": "B", "car":
     "Stock"}, {"driver": "C", "car": "Stock"}, {"driver": "D", "car": "Stock"}])";
 
@@ -104,6 +112,10 @@ TEST_F(TeamsFileTest, AnUnusableFileGivesNoTeams) {
         {R"({"superstock": 5})", "teams.json: superstock must be a list"},
         {"{", "teams.json: it is not valid JSON"},
         {std::string(100000, '[') + std::string(100000, ']'), "nests deeper than"},
+        {R"({"superstock": [)" + Repeated(Team("Same", "S"), 257) + "]}",
+         "teams.json: superstock must list at most 256 entries, not 257"},
+        {R"({"derby": [)" + Repeated("0", 100001) + "]}",
+         "teams.json: it holds more than 100000 values"},
     };
     for (const auto& [text, logged] : cases) {
         SCOPED_TRACE(logged);

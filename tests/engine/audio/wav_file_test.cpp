@@ -1,8 +1,10 @@
 #include "engine/audio/wav_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "engine/testing/engine_test.h"
@@ -79,6 +81,13 @@ TEST_F(WavFileTest, RefusesWhatItCannotReadWithTheReason) {
     }
     EXPECT_FALSE(LoadWavFile("/nonexistent/clip.wav", "missing"));
     EXPECT_TRUE(LogContains(LogLevel::Error, "Sound 'missing' cannot be read"));
+    // Neither a folder nor a pipe is waited on.
+    const std::filesystem::path pipe = DataDir().Path() / "pipe.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(LoadWavFile(pipe, "pipe"));
+    EXPECT_FALSE(LoadWavFile(DataDir().Path(), "folder"));
+    EXPECT_TRUE(LogContains(LogLevel::Error, "Sound 'pipe' cannot be read: "));
+    EXPECT_TRUE(LogContains(LogLevel::Error, "is not a regular file"));
 }
 
 }  // namespace

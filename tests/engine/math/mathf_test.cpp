@@ -31,6 +31,26 @@ TEST(Mathf, IntConversionsFloorCeilAndSaturate) {
     EXPECT_EQ(Mathf::RoundToInt(std::nanf("")), 0);
 }
 
+TEST(Mathf, ClampTakesNotANumberAsTheLowEnd) {
+    const float nan = std::nanf("");
+    const struct {
+        float in, clamped, clamped01;
+    } cases[] = {{nan, -2, 0},
+                 {Mathf::Infinity, 3, 1},
+                 {-Mathf::Infinity, -2, 0},
+                 {1e38f, 3, 1},
+                 {-1e38f, -2, 0},
+                 {0.5f, 0.5f, 0.5f},
+                 {-2, -2, 0},
+                 {3, 3, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Mathf::Clamp(c.in, -2.0f, 3.0f), c.clamped) << c.in;
+        EXPECT_EQ(Mathf::Clamp01(c.in), c.clamped01) << c.in;
+    }
+    EXPECT_EQ(Mathf::Lerp(10, 20, nan), 10);
+    EXPECT_EQ(Mathf::InverseLerp(10, 20, nan), 0);
+}
+
 TEST(Mathf, LerpClampsAndInverseLerpSurvivesEqualEnds) {
     EXPECT_EQ(Mathf::Lerp(10, 20, 1.5f), 20);
     EXPECT_EQ(Mathf::Lerp(10, 20, -1), 10);

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -41,6 +44,34 @@ TEST_F(DurableFileTest, FailedWriteIsReportedAndLeavesTheFileAlone) {
     EXPECT_FALSE(result.Ok());
     EXPECT_NE(result.error.find("data.bin"), std::string::npos) << result.error;
     EXPECT_EQ(Slurp(file), "good");
+}
+
+// Output written in place (a screenshot) goes only to a file, and says when it did not get there.
+TEST_F(DurableFileTest, InPlaceWritesTakeOnlyAFileAndReportEveryFailure) {
+    const fs::path file = dir_.Path() / "shot.png";
+    const fs::path fifo = dir_.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir_.Path() / "folder");
+    EXPECT_EQ(WriteFileInPlace(file, "new"), "");
+    EXPECT_EQ(WriteFileInPlace(file, "over"), "");
+    EXPECT_EQ(Slurp(file), "over");
+    EXPECT_FALSE(fs::exists(WithSuffix(file, ".bak"))) << "no copies of a screenshot";
+
+    struct Case {
+        fs::path target;
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{fifo, "it is not a regular file"}, Case{"/dev/full", "it is not a regular file"},
+          Case{dir_.Path() / "folder", "it is not a regular file"},
+          Case{dir_.Path() / "no/such/folder/shot.png", "opening failed"}}) {
+        SCOPED_TRACE(c.target);
+        EXPECT_NE(WriteFileInPlace(c.target, "picture").find(c.error), std::string::npos);
+    }
+    SetWriteErrorForTesting(ENOSPC);
+    EXPECT_EQ(WriteFileInPlace(file, "full"), "writing failed: No space left on device");
+    SetWriteErrorForTesting(std::nullopt);
+    EXPECT_FALSE(fs::exists(file)) << "half a file is removed";
 }
 
 struct Interruption {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
+#include "engine/storage/pending_writes.h"
 #include "engine/storage/save_batch.h"
 #include "tests/engine/storage/store_fixture.h"
 
@@ -130,6 +132,21 @@ TEST_F(SaveBatchTest, AFailedWriteLeavesTheFileAndKeepsTheBatchWhole) {
         Restart();
         ExpectRound(2);
     }
+}
+
+// The retry of failed writes takes a batch whole, without waiting for another change.
+TEST_F(SaveBatchTest, AFailedBatchIsWrittenWholeByTheRetry) {
+    Engine::Reset();
+    ASSERT_TRUE(RoundSave(1).Commit());
+    SetWriteErrorForTesting(ENOSPC);
+    EXPECT_FALSE(RoundSave(2).Commit());
+    SetWriteErrorForTesting(std::nullopt);
+    for (int frame = 0; frame < 25; ++frame)
+        Engine::Tick(0.1f);  // the retry timer's 2 s
+    EXPECT_FALSE(PendingWrites::Any());
+    Restart();
+    ExpectRound(2);
+    Engine::Reset();
 }
 
 TEST_F(SaveBatchTest, AStopAfterTheRenameHasTheWholeBatchOnDisk) {

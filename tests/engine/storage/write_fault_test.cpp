@@ -9,6 +9,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/storage/pending_writes.h"
 #include "tests/engine/storage/store_fixture.h"
 #include "tests/engine/storage/unprivileged.h"
 
@@ -104,6 +107,68 @@ TEST_P(WriteFaultTest, EveryChangeReportsTheFailureAndTheDiskKeepsTheOldData) {
     Restart();
     EXPECT_EQ(store.get_int("Currency"), 42);
     EXPECT_EQ(store.get_string("PlayerName"), kLargeName);
+}
+
+// Runs frames of 0.1 s for `seconds` of real time.
+void RunSeconds(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.1f)
+        Engine::Tick(0.1f);
+}
+
+// What failed to write is written again once the fault is gone, whichever call made the change:
+// by the retry timer, at the next scene, or at the game's exit; an exit while the fault lasts says
+// the change is lost.
+TEST_P(WriteFaultTest, AChangeThatFailedIsWrittenOnceTheFaultIsGone) {
+    const WriteFault& fault = std::get<0>(GetParam());
+    // Another data folder is another store: nothing of this one is written there.
+    if (fault.name == "FileWhereTheFolderShouldBe") GTEST_SKIP();
+    const StoreOps store = Store();
+    enum class Then { Timer, SceneChange, Exit, ExitDuringTheFault };
+    for (const Then then : {Then::Timer, Then::SceneChange, Then::Exit, Then::ExitDuringTheFault}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        Engine::Reset();
+        SceneManager::Register("Next", -1, [](Scene&) {});
+        Restart();
+        ASSERT_TRUE(store.set_string("PlayerName", kLargeName));
+        ASSERT_TRUE(store.set_int("Currency", 1));
+        ASSERT_TRUE(store.set_int("Laps", 3));
+        Log::ClearCaptured();
+        {
+            const Fault held = fault.apply(dir_.Path());
+            EXPECT_FALSE(store.set_int("Currency", 2));
+            EXPECT_FALSE(store.remove("Laps"));
+            RunSeconds(3);  // the timer tried at 2 s, in vain; its next try is at 4 s
+            EXPECT_TRUE(PendingWrites::Any());
+            if (then == Then::ExitDuringTheFault) {
+                EXPECT_FALSE(PendingWrites::FlushAtExit());
+                EXPECT_EQ(ErrorsMentioning("could not be written before the game stopped"), 1);
+                EXPECT_TRUE(Log::Contains(LogLevel::Error, fault.reason));
+            }
+        }
+        switch (then) {
+            case Then::Timer:
+                RunSeconds(0.5f);
+                EXPECT_TRUE(PendingWrites::Any());
+                RunSeconds(0.6f);
+                break;
+            case Then::SceneChange:
+                SceneManager::LoadScene("Next");
+                Engine::Tick(0.1f);
+                break;
+            case Then::Exit:
+                EXPECT_TRUE(PendingWrites::FlushAtExit());
+                break;
+            case Then::ExitDuringTheFault:
+                continue;
+        }
+        EXPECT_FALSE(PendingWrites::Any());
+        EXPECT_EQ(ErrorsMentioning(store.file().filename().string()), 1) << "the first failure";
+        EXPECT_TRUE(Log::Contains(LogLevel::Info, "is saved again"));
+        Restart();
+        EXPECT_EQ(store.get_int("Currency"), 2);
+        EXPECT_FALSE(store.has("Laps"));
+    }
+    Engine::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, WriteFaultTest,

@@ -4,7 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/quat.h"
 #include "engine/testing/engine_test.h"
-#include "game/menus/menu_camera.h"
+#include "game/common/menu_camera.h"
 #include "tests/game/menus/menu_fixture.h"
 
 namespace Vrek::testing {

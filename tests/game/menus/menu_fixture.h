@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -101,6 +102,20 @@ protected:
         eng::Entity& camera = eng::Entity::Create("MenuCamera");
         menu.mainCamera = &camera.AddComponent<eng::Camera>();
         return menu;
+    }
+
+    // One more championship in each class, with its trophy object, before the menu starts.
+    static void AddChampionship(MainMenu& menu, const std::string& name, bool unlocked) {
+        menu.championshipsData.push_back(MakeChampionship(name, unlocked));
+        menu.derbyChampionshipsData.push_back(MakeChampionship("Derby " + name, unlocked));
+        menu.NZSuperstockTrophies.emplace_back(&eng::Entity::Create("ssTrophy"));
+        menu.derbyTrophies.emplace_back(&eng::Entity::Create("derbyTrophy"));
+        for (auto* markers :
+             {&menu.supersChampSelectionCameraPositions, &menu.supersChampSelctionCameraTargets,
+              &menu.derbyChampSelectionCameraPositions, &menu.derbyChampSelctionCameraTargets,
+              &menu.ssTrophyCameraPositions, &menu.ssTrophyCameraTargets,
+              &menu.derbyTrophyCameraPositions, &menu.derbyTrophyCameraTargets})
+            markers->emplace_back(&Marker(name + "Marker", {0, 2, 5}));
     }
 
     // The menu after its start.
@@ -220,6 +235,19 @@ private:
             &eng::Entity::Create("musicVolumeSlider").AddComponent<eng::Slider>();
         menu.musicToggle = &eng::Entity::Create("musicToggle").AddComponent<eng::Toggle>();
         menu.SFXToggle = &eng::Entity::Create("SFXToggle").AddComponent<eng::Toggle>();
+        menu.promptPanel = object("promptPanel");
+        menu.promptPanel->SetActive(false);
+        menu.winningPanel = object("winningPanel");
+        menu.promptTitle = text("promptTitle");
+        menu.promptText = text("promptText");
+        menu.accept = &eng::Entity::Create("accept").AddComponent<eng::Button>();
+        menu.cancel = &eng::Entity::Create("cancel").AddComponent<eng::Button>();
+        menu.winningCredits = text("winningCredits");
+        menu.winningChampionship = text("winningChampionship");
+        for (int i = 0; i < kChampionships; ++i) {
+            menu.NZSuperstockTrophies.push_back(object("ssTrophy"));
+            menu.derbyTrophies.push_back(object("derbyTrophy"));
+        }
     }
 
     // Each marker at a position of its own, so a test can tell which one the camera took.

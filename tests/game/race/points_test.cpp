@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -210,6 +211,28 @@ TEST_F(PointsTest, QuickRaceScoresNothingButCountsTheTeamWin) {
             EXPECT_TRUE(Reported(c.first));
         }
         EXPECT_EQ(Reported("25wins 4"), c.teamWin);
+    }
+}
+
+// A stored win counter that is not a finite number would stay so for ever: it counts from 0.
+TEST_F(PointsTest, AWinCounterThatIsNotANumberCountsFromZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float stored : {nan, inf, -inf}) {
+        SCOPED_TRACE(stored);
+        eng::SaveData::DeleteAll();
+        eng::SaveData::Save("TeamWins", stored);
+        eng::SaveData::Save("RaceWins", stored);
+        eng::Engine::Reset();
+        cars_.clear();
+        SetUp();
+        EXPECT_EQ(race_->teamWins, 0);
+        EXPECT_EQ(race_->raceWins, 0);
+        EXPECT_TRUE(LogContains(eng::LogLevel::Warning, "\"TeamWins\" holds"));
+        Field("PWWWHHHW");
+        cars_[0]->finishedRace = true;
+        race_->SimulateFinishingPositions();
+        EXPECT_EQ(eng::SaveData::Load<float>("TeamWins"), 1);
     }
 }
 

@@ -60,6 +60,11 @@ TEST_F(HandOffTest, HandOffTable) {
          RaceType::Runoff, 12, 4, "You", "", true, 0},
         {"negative opponents", [] { PlayerPrefs::SetInt("Opponents", -1); }, RaceType::Runoff, 12,
          4, "You", "", true, 0},
+        // A misfit keeps the scene's field, as a number out of range does.
+        {"opponents as text", [] { PlayerPrefs::SetString("Opponents", "7"); }, RaceType::Runoff,
+         12, 4, "You", "", true, 0},
+        {"opponents as a fraction", [] { PlayerPrefs::SetFloat("Opponents", 7.5f); },
+         RaceType::Runoff, 12, 4, "You", "", true, 0},
         {"empty name", [] { PlayerPrefs::SetString("PlayerName", ""); }, RaceType::Runoff, 12, 4,
          "You", "", true, 0},
         {"a name", [] { PlayerPrefs::SetString("PlayerName", "Kim"); }, RaceType::Runoff, 12, 4,

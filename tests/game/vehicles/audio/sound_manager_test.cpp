@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/storage/player_prefs.h"
@@ -152,6 +156,55 @@ TEST_F(SoundManagerTest, StoredVolumesReachListenerAndMusic) {
     EXPECT_FLOAT_EQ(sounds.bgmAudio->Volume(), 0.6f);
 }
 
+// A stored volume that is not a number reads as none stored (with a warning); one beyond the range
+// is held to it. Either way no voice reaches the mixer with a gain that is not a level, paused and
+// resumed included.
+TEST_F(SoundManagerTest, StoredVolumesBeyondTheRangeOrNotANumberGiveLevels) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* key;
+        float stored;
+        float listener;
+        float music;
+        bool musicOn;
+    };
+    const Row rows[] = {
+        {"MasterVolume", nan, 1, 1, true},    {"MasterVolume", inf, 1, 1, true},
+        {"MasterVolume", -inf, 0, 1, true},   {"MasterVolume", 1e30f, 1, 1, true},
+        {"MasterVolume", -1e30f, 0, 1, true}, {"MusicVolume", nan, 1, 1, true},
+        {"MusicVolume", inf, 1, 1, true},     {"MusicVolume", -inf, 1, 1, false},
+        {"MusicVolume", 1e30f, 1, 1, true},   {"MusicVolume", -1e30f, 1, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.key) + " " + std::to_string(row.stored));
+        eng::testing::ResetEngineForTest(DataDir());
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetFloat(row.key, row.stored);
+        eng::Log::ClearCaptured();
+        SoundManager& sounds = Make();
+        RunFrames(1);
+        sounds.StartMusic();
+        sounds.SetMusicVolume();
+        EXPECT_EQ(eng::AudioListener::Volume(), row.listener);
+        EXPECT_EQ(sounds.musicOn, row.musicOn);
+        if (row.musicOn) {
+            EXPECT_EQ(sounds.bgmAudio->Volume(), row.music);
+        }
+        EXPECT_EQ(LogContains(eng::LogLevel::Warning, "is not a volume"), std::isnan(row.stored));
+        eng::AudioListener::SetPaused(true);
+        RunFrames(5);
+        eng::AudioListener::SetPaused(false);
+        RunFrames(5);
+        const auto& voices = eng::AudioSystem::Get().PlayingVoices();
+        EXPECT_FALSE(voices.empty());
+        for (const eng::Voice& voice : voices) {
+            EXPECT_GE(voice.gain, 0.0f);
+            EXPECT_LE(voice.gain, 1.0f);
+        }
+    }
+}
+
 TEST_F(SoundManagerTest, OrderModeStartsAtZeroThenCarriesOnFromTheKeptIndex) {
     SoundManager& sounds = Make(3, 0.2f);
     RunFrames(1);
@@ -184,6 +237,52 @@ TEST_F(SoundManagerTest, OneTrackLoopsAndNeverHangsTheRandomDraw) {
     sounds.NewRandomTrack();
     RunFrames(3);
     EXPECT_EQ(sounds.lastIndex, 0);
+}
+
+// Music files that cannot be read leave the playlist without those tracks: the others play in
+// turn, and with none left the music rests after one warning instead of asking every frame.
+TEST_F(SoundManagerTest, TracksThatCannotPlayArePassedOverAndANoneLeftIsSaidOnce) {
+    const auto lines = [](std::string_view fragment) {
+        int n = 0;
+        for (const auto& line : eng::Log::Captured())
+            n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    const eng::Handle<eng::AudioClip> none;
+    for (const SoundManager::PlayMode mode :
+         {SoundManager::PlayMode::Order, SoundManager::PlayMode::Random}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        eng::testing::ResetEngineForTest(DataDir());
+        SoundManager& sounds = Make(0);
+        sounds.playMode = mode;
+        sounds.backgroundMusic = {none, Tone(0.1f), none, Tone(0.1f)};
+        RunFrames(1);
+        sounds.StartMusic();
+        const std::vector<int> played = PlayedTracks(sounds, 6);
+        for (const int track : played)
+            EXPECT_TRUE(track == 1 || track == 3) << track;
+        // The start begins at track 0 (here the first that plays, 1); the advance carries on from
+        // the kept index, which the start leaves alone.
+        if (mode == SoundManager::PlayMode::Order) {
+            EXPECT_EQ(played, (std::vector<int>{1, 1, 3, 1, 3, 1}));
+        }
+        EXPECT_EQ(lines("has no clip to play"), 0);
+    }
+
+    // Every music file of the game unreadable: the manager as the logo scene builds it.
+    eng::testing::ResetEngineForTest(DataDir());
+    const std::filesystem::path shipped = eng::Assets::DataRoot();
+    std::filesystem::create_directory(DataDir().Path() / "sounds");
+    for (const char* track : {"music_cruise", "music_drive", "music_night"})
+        std::ofstream(DataDir().Path() / "sounds" / (std::string(track) + ".wav")) << "noise";
+    eng::Assets::SetDataRoot(DataDir().Path());
+    SoundManager& sounds = content::BuildSoundManager();
+    eng::Assets::SetDataRoot(shipped);
+    RunFrames(1);
+    sounds.StartMusic();
+    RunFrames(3000);
+    EXPECT_EQ(lines("has no clip to play"), 0);
+    EXPECT_EQ(lines("none of the 3 tracks of the playlist can be played"), 1);
 }
 
 TEST_F(SoundManagerTest, StartMusicTwiceLeavesOneMusicObject) {

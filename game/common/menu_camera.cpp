@@ -1,4 +1,4 @@
-#include "game/menus/menu_camera.h"
+#include "game/common/menu_camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,8 @@ MenuCameraLook MenuCameraStep(eng::Transform& camera, eng::Vec3 marker, eng::Vec
     // A speed of 0 or less would divide by nothing: the camera is on its marker at once.
     const float t = moveSpeed > 0 ? eng::Mathf::Clamp01(frameTime / moveSpeed) : 1.0f;
     const eng::Vec3 from = camera.Position();
-    const eng::Vec3 position = from + (marker - from) * t;
+    // A whole step lands on the marker exactly, not a rounding error beside it.
+    const eng::Vec3 position = t >= 1 ? marker : from + (marker - from) * t;
     camera.SetPosition(position);
 
     const eng::Vec3 look = target - position;
