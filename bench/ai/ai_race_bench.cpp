@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/ui/alloc_counter.h"
+#include "content/race/championship_assets.h"
 #include "content/race/track_scenes.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
@@ -17,6 +18,8 @@
 #include "engine/core/scene.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_dir.h"
+#include "game/championships/qel_championship_manager.h"
+#include "game/common/car_control.h"
 #include "game/race/race_manager.h"
 #include "game/race/statistics.h"
 #include "game/vehicles/ai/opponent_control.h"
@@ -49,9 +52,8 @@ void StartAiRace(const eng::testing::TempDir& dataDir, Vrek::RaceType type) {
         eng::Engine::Tick(kStep);
 }
 
-void RaceStep(benchmark::State& state, Vrek::RaceType type) {
-    const eng::testing::TempDir dataDir;
-    StartAiRace(dataDir, type);
+// The race's steps as the benchmark times them, with the heap allocations of each.
+void TimeSteps(benchmark::State& state) {
     int64_t steps = 0;
     const int64_t allocationsBefore = eng::bench::Allocations();
     for (auto _ : state) {
@@ -63,6 +65,12 @@ void RaceStep(benchmark::State& state, Vrek::RaceType type) {
             static_cast<double>(eng::bench::Allocations() - allocationsBefore) /
             static_cast<double>(std::max<int64_t>(steps, 1));
     }
+}
+
+void RaceStep(benchmark::State& state, Vrek::RaceType type) {
+    const eng::testing::TempDir dataDir;
+    StartAiRace(dataDir, type);
+    TimeSteps(state);
     int laps = 0;
     for (const Vrek::Statistics* car : eng::Entity::FindObjectsOfType<Vrek::Statistics>())
         laps += car->lap - 1;
@@ -103,6 +111,38 @@ void BM_EightAiDriversAlone(benchmark::State& state) {
     eng::Engine::Reset();
 }
 BENCHMARK(BM_EightAiDriversAlone)->Unit(benchmark::kMicrosecond);
+
+// A round of the biggest single-driver championship: sixteen cars, the player's seat driven by the
+// AI, a few seconds after GO.
+void BM_SixteenCarChampionshipRoundStep(benchmark::State& state) {
+    const eng::testing::TempDir dataDir;
+    eng::testing::ResetEngineForTest(dataDir);
+    eng::Log::SetEcho(false);
+    eng::Random::InitState(7);
+    content::RegisterRaceContent();
+    content::RegisterChampionships({});
+    const auto data =
+        eng::Assets::Load<Vrek::QelChampionshipData>("Championships/World240sChampionship");
+    eng::Entity& carrier = eng::Entity::Create(Vrek::QelChampionshipManager::kCarrierName);
+    carrier.AddComponent<Vrek::QelChampionshipManager>().qelchampionshipData = data;
+    eng::SceneManager::LoadScene(data->qelchampionshipRounds.front().trackData->scene);
+    eng::Engine::Tick(kStep);
+    eng::Engine::Tick(kStep);
+    eng::Entity& player = *eng::Entity::FindWithTag(Vrek::kPlayerTag);
+    if (auto* input = player.GetComponent<Vrek::PlayerInputControl>()) eng::Destroy(*input);
+    Vrek::AiDriverControl::AddTo(player);
+    Vrek::RaceManager& race = *Vrek::RaceManager::instance;
+    race.totalLaps = 1000;
+    while (!race.raceStarted)
+        eng::Engine::Tick(kStep);
+    for (int i = 0; i < 250; ++i)
+        eng::Engine::Tick(kStep);
+    TimeSteps(state);
+    state.counters["cars"] =
+        static_cast<double>(eng::Entity::FindObjectsOfType<Vrek::Statistics>().size());
+    eng::Engine::Reset();
+}
+BENCHMARK(BM_SixteenCarChampionshipRoundStep)->Unit(benchmark::kMicrosecond);
 
 // Half an hour of racing: the resident size after the first minute and at the end, and the heap
 // allocations of the 29 minutes in between.

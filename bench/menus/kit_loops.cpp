@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/menus/headless_play.h"
 #include "content/scenes/game_scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/entity.h"
@@ -28,34 +29,10 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr int kSecond = 60;
-
-template <class F>
-bool RunUntil(F condition, int seconds) {
-    for (int i = 0; i < seconds * kSecond; ++i) {
-        if (condition()) return true;
-        eng::Engine::Tick(kFrame);
-    }
-    return condition();
-}
-
-// The scene up, and two frames on it so that its screens have started.
-bool InScene(const std::string& name, int seconds) {
-    if (!RunUntil([&] { return eng::SceneManager::ActiveSceneName() == name; }, seconds))
-        return false;
-    eng::Engine::Tick(kFrame);
-    eng::Engine::Tick(kFrame);
-    return true;
-}
-
-// Clicks a widget once it is shown.
-bool Press(const std::string& path) {
-    if (!RunUntil([&] { return eng::testing::IsShown(path); }, 15) || !eng::testing::Click(path))
-        return false;
-    eng::Engine::Tick(kFrame);
-    return true;
-}
+using bench::InScene;
+using bench::kFrame;
+using bench::Press;
+using bench::RunUntil;
 
 bool OneLoop() {
     if (!Press("MenuCanvas/MainPanel/Buttons/KitGarage") || !InScene("KitMenu", 10)) return false;

@@ -1,10 +1,13 @@
-// Frames per second of the showcase (the oval, eight cars, the HUD) and of a race as a player sees
-// it, in a 1280 x 720 window on whatever GL the machine has (Mesa's llvmpipe here), and the CPU
-// time of our drawing code.
+// Frames per second of the showcase (the oval, eight cars, the HUD), of a race as a player sees it
+// and of the race of the damage showcase once its field is knocked about (eight moving cars dented
+// and smoking, two burning, two missing a wheel, wall dust and backfires), each in a 1280 x 720
+// window on whatever GL the machine has (Mesa's llvmpipe here), with the CPU time of our drawing
+// code; the whole race runs beneath the last two.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "content/scenes/damage_showcase.h"
 #include "content/scenes/game_scenes.h"
 #include "content/scenes/oval_showcase.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -18,6 +21,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -57,7 +61,8 @@ void MeasureFrames(benchmark::State& state, eng::SdlBackend& backend) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
-void BM_ShowcaseFrame(benchmark::State& state) {
+// Draws `scene` after `warmUp` frames, timing each frame.
+void DrawScene(benchmark::State& state, std::string_view scene, int warmUp) {
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / "ovalteams-bench-render";
     auto backend = OpenWindow(dataDir);
@@ -65,12 +70,16 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         state.SkipWithError("no GL window");
         return;
     }
-    eng::SceneManager::LoadScene(content::kShowcaseScene);
-    RunFrames(*backend, 30);  // load, settle the cars, warm the caches
+    eng::SceneManager::LoadScene(scene);
+    RunFrames(*backend, warmUp);
     MeasureFrames(state, *backend);
     backend.reset();
     eng::Engine::Reset();
     std::filesystem::remove_all(dataDir);
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    DrawScene(state, content::kShowcaseScene, 30);  // load, settle the cars, warm the caches
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -104,5 +113,11 @@ void BM_RaceFrame(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_DamageShowcaseFrame(benchmark::State& state) {
+    // Past the countdown, the start and the damage, with the smoke built up.
+    DrawScene(state, content::kDamageShowcaseScene, 660);
+}
+BENCHMARK(BM_DamageShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

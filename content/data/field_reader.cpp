@@ -16,6 +16,26 @@ std::string Shown(const nlohmann::json& value) {
     return text;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB".
+std::optional<eng::Color> HexColor(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    float channels[3];
+    for (int i = 0; i < 3; ++i) {
+        const int high = HexDigit(text[1 + 2 * i]);
+        const int low = HexDigit(text[2 + 2 * i]);
+        if (high < 0 || low < 0) return std::nullopt;
+        channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return eng::Color{channels[0], channels[1], channels[2], 1};
+}
+
 std::optional<int64_t> WholeNumber(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
         const uint64_t n = value.get<uint64_t>();
@@ -121,6 +141,48 @@ const nlohmann::json* FieldReader::List(std::string_view key, Need need) {
         return nullptr;
     }
     return value;
+}
+
+FieldReader& FieldReader::Flag(std::string_view key, bool& out) {
+    const nlohmann::json* value = Field(key, Need::Optional);
+    if (value == nullptr) return *this;
+    if (!value->is_boolean()) return Check(false, key, "must be true or false");
+    out = value->get<bool>();
+    return *this;
+}
+
+FieldReader& FieldReader::Colour(std::string_view key, eng::Color& out, Need need) {
+    std::string text;
+    const bool present = Ok() && object_.contains(key);
+    Text(key, text, need);
+    if (!Ok() || !present) return *this;
+    const std::optional<eng::Color> color = HexColor(text);
+    Check(color.has_value(), key, "must be a colour written #RRGGBB");
+    if (color) out = *color;
+    return *this;
+}
+
+FieldReader& FieldReader::Integers(std::string_view key, std::vector<int>& out, int lo, int hi,
+                                   size_t minSize, size_t maxSize) {
+    const nlohmann::json* list = List(key, Need::Required);
+    if (list == nullptr) return *this;
+    if (list->size() < minSize || list->size() > maxSize) {
+        return Check(
+            false, key,
+            fmt::format("must hold {} to {} numbers, not {}", minSize, maxSize, list->size()));
+    }
+    std::vector<int> read;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::optional<int64_t> whole = WholeNumber((*list)[i]);
+        if (!whole || *whole < lo || *whole > hi) {
+            return Check(false, fmt::format("{}[{}]", key, i),
+                         fmt::format("must be a whole number from {} to {}, not {}", lo, hi,
+                                     Shown((*list)[i])));
+        }
+        read.push_back(static_cast<int>(*whole));
+    }
+    out = std::move(read);
+    return *this;
 }
 
 const nlohmann::json* FieldReader::Object(std::string_view key) {

@@ -3,8 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/math/color.h"
 
 namespace content {
 
@@ -32,6 +35,13 @@ public:
     // The list under `key`: null when it is left out (a problem when required), not a list, or
     // longer than kMaxListEntries (a problem).
     const nlohmann::json* List(std::string_view key, Need need = Need::Optional);
+    // true or false.
+    FieldReader& Flag(std::string_view key, bool& out);
+    // A colour written "#RRGGBB".
+    FieldReader& Colour(std::string_view key, eng::Color& out, Need need = Need::Required);
+    // A list of `minSize` to `maxSize` whole numbers, each in [lo, hi].
+    FieldReader& Integers(std::string_view key, std::vector<int>& out, int lo, int hi,
+                          size_t minSize, size_t maxSize);
     // The object under `key`: null when it is left out or not an object (a problem).
     const nlohmann::json* Object(std::string_view key);
 

@@ -3,9 +3,11 @@
 #include <array>
 #include <string>
 
+#include "content/race/championship_hud.h"
 #include "content/race/hud_widgets.h"
 #include "engine/core/entity.h"
 #include "engine/ui/image.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/race/post_race_ui.h"
 #include "game/race/qel_prompt_panel.h"
 #include "game/race/race_ui.h"
@@ -80,6 +82,16 @@ void BuildCompletePanel(eng::Transform& canvas, RaceUI& ui) {
     eng::Entity& complete = Stretched(canvas, "RaceCompletePanel");
     complete.SetActive(false);
     ui.raceCompletePanel = &complete;
+    // A single-driver championship's round ends on its own pages, whose Continue leads on to the
+    // next round; the carrier is kept across the load, so the scene is built knowing it.
+    if (const auto* championship = Vrek::QelChampionshipManager::Current()) {
+        const auto* data = championship->qelchampionshipData.Get();
+        BuildChampionshipCompletePanel(
+            complete.GetTransform(), ui,
+            data != nullptr ? static_cast<int>(data->qelchampionshipRacers.size()) : 0);
+        ui.driftResultsPanel = &Stretched(complete.GetTransform(), "DriftResults");
+        return;
+    }
     PostRaceUI& post = complete.AddComponent<PostRaceUI>();
     eng::Transform& c = complete.GetTransform();
 
@@ -183,8 +195,9 @@ void BuildRaceEndPanels(eng::Transform& canvas, RaceUI& ui) {
             if (RaceUI* hud = Hud()) hud->Restart();
         });
     }
-    if (ui.pausePanel) {
-        PanelButton(ui.pausePanel->GetTransform(), "Exit", "EXIT", 230, 40,
+    for (const RaceUI::PanelRef& pause : {ui.pausePanel, ui.championshipPausePanel}) {
+        if (!pause) continue;
+        PanelButton(pause->GetTransform(), "Exit", "EXIT", 230, 40,
                     [&prompts] { prompts.ShowPromptPanel(); });
     }
     if (ui.noRestartsPromptPanel) {

@@ -9,14 +9,12 @@
 #include "content/cars/car_templates.h"
 #include "content/data/data_file.h"
 #include "content/data/field_reader.h"
+#include "content/race/racer_cars.h"
 #include "content/visuals/car_dressing.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
-#include "game/race/progress_tracker.h"
-#include "game/race/race_types.h"
-#include "game/race/statistics.h"
 
 namespace content {
 
@@ -78,18 +76,8 @@ eng::Entity& BuildTeamCar(CarSheet sheet, const TeamEntry& team, int index) {
     sheet.name = TeamCarName(team.asset, index);
     const Vrek::RacerDetails details{team.racers[index].first,
                                      fmt::format("{}{}", team.code, index + 1), team.code};
-    eng::Entity* aiCar = nullptr;
-    for (const CarRole role : {CarRole::Player, CarRole::AI}) {
-        eng::Entity& car = BuildCarTemplate(sheet, role, StablePaint(team.code));
-        car.SetTag(role == CarRole::Player ? Vrek::kPlayerTag : Vrek::kOpponentTag);
-        car.AddComponent<Vrek::Statistics>().racerDetails = details;
-        car.AddComponent<Vrek::ProgressTracker>();
-        if (role == CarRole::AI) {
-            AddAiDriver(sheet, car);
-            aiCar = &car;
-        }
-    }
-    return *aiCar;
+    BuildRacerCar(sheet, CarRole::Player, StablePaint(team.code), details);
+    return BuildRacerCar(sheet, CarRole::AI, StablePaint(team.code), details);
 }
 
 eng::Handle<Vrek::TeamsDrivers> RegisterTeam(const TeamEntry& team, bool derby,

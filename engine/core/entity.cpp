@@ -148,25 +148,33 @@ std::vector<Entity*> Entity::FindAllWithTag(std::string_view tag) {
 
 namespace {
 
-// A bucket holds one dynamic type, so one cast tells whether it matches.
-bool BucketMatches(std::type_index bucketType, const std::vector<Component*>& bucket,
-                   std::type_index type, Component* (*cast)(Component*)) {
-    return !bucket.empty() && (bucketType == type || cast(bucket.front()) != nullptr);
-}
-
 bool FindableComponent(const Component& c) {
     return !c.IsDestroyed() && c.GetEntity().ActiveInHierarchy();
 }
 
 }  // namespace
 
+const std::vector<const std::vector<Component*>*>& Entity::MatchingBuckets(
+    std::type_index type, Component* (*cast)(Component*)) {
+    detail::EngineState& s = State();
+    const auto known = s.matching.find(type);
+    if (known != s.matching.end()) return known->second;
+    std::vector<const std::vector<Component*>*> found;
+    for (const auto& [bucketType, bucket] : s.byType) {
+        // A bucket holds one dynamic type, so one cast tells whether it matches; an empty one
+        // cannot tell, and gaining a component again forgets this list.
+        if (bucket.empty()) continue;
+        if (bucketType == type || cast(bucket.front()) != nullptr) found.push_back(&bucket);
+    }
+    return s.matching.emplace(type, std::move(found)).first->second;
+}
+
 Component* Entity::FindFirstComponent(std::type_index type, Component* (*cast)(Component*)) {
     Component* first = nullptr;
-    for (const auto& [bucketType, bucket] : State().byType) {
-        if (!BucketMatches(bucketType, bucket, type, cast)) continue;
-        const auto found = std::find_if(bucket.begin(), bucket.end(),
+    for (const std::vector<Component*>* bucket : MatchingBuckets(type, cast)) {
+        const auto found = std::find_if(bucket->begin(), bucket->end(),
                                         [](const Component* c) { return FindableComponent(*c); });
-        if (found != bucket.end() &&
+        if (found != bucket->end() &&
             (first == nullptr || (*found)->CreationOrder() < first->CreationOrder()))
             first = *found;
     }
@@ -176,9 +184,8 @@ Component* Entity::FindFirstComponent(std::type_index type, Component* (*cast)(C
 std::vector<Component*> Entity::FindComponents(std::type_index type,
                                                Component* (*cast)(Component*)) {
     std::vector<Component*> out;
-    for (const auto& [bucketType, bucket] : State().byType) {
-        if (!BucketMatches(bucketType, bucket, type, cast)) continue;
-        for (Component* c : bucket) {
+    for (const std::vector<Component*>* bucket : MatchingBuckets(type, cast)) {
+        for (Component* c : *bucket) {
             if (FindableComponent(*c)) out.push_back(c);
         }
     }

@@ -92,6 +92,9 @@ private:
                                                   Component* (*cast)(Component*));
     // The oldest of them, without building a list: some finds run every frame.
     static Component* FindFirstComponent(std::type_index type, Component* (*cast)(Component*));
+    // The buckets of components whose type is `type` or made from it, worked out once.
+    static const std::vector<const std::vector<Component*>*>& MatchingBuckets(
+        std::type_index type, Component* (*cast)(Component*));
 
     std::string name_;
     std::string tag_ = "Untagged";

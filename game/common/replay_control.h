@@ -19,6 +19,8 @@ public:
     // The player's own request to watch: the cinematic camera, every recorded car's input off.
     virtual void ViewReplay() = 0;
     virtual std::vector<eng::Handle<eng::Entity>> RecordedCars() const = 0;
+    // A wheel a car's damage threw off, to be shown again in the replay.
+    virtual void AddBrokenWheelsToReplay(eng::Entity& wheel) = 0;
 };
 
 }  // namespace Vrek

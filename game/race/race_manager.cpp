@@ -1,13 +1,12 @@
 #include "game/race/race_manager.h"
 
-#include "game/common/setup_hooks.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/race_keys.h"
 #include "game/common/setup_hooks.h"
@@ -15,6 +14,7 @@
 #include "game/race/data_loader.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
+#include "game/race/transforms_below.h"
 #include "game/vehicles/audio/sound_manager.h"
 
 namespace Vrek {
@@ -31,6 +31,17 @@ void SetAllActive(const std::vector<eng::Handle<eng::Entity>>& objects, bool act
     for (const auto& object : objects) {
         if (object) object->SetActive(active);
     }
+}
+
+// What the championship builds its field from: the player's car and names, and the names each
+// car template carries.
+QelChampionshipManager::RaceSeat ChampionshipSeat(const RaceManager& race) {
+    return {race.playerCar, race.playerPrefsName, race.playerName,
+            [](const eng::Entity& car) -> QelChampionshipManager::CarNames {
+                const Statistics* stats = car.GetComponent<Statistics>();
+                if (stats == nullptr) return {};
+                return {stats->racerDetails.racerName, stats->racerDetails.vehicleName};
+            }};
 }
 
 }  // namespace
@@ -54,6 +65,9 @@ void RaceManager::Awake() {
             eng::Log::Warning("Add a DataLoader component to your scene to load race preferences!");
         }
     }
+    // After the hand-off, so a championship round's type and laps win over it.
+    if (QelChampionshipManager* championship = QelChampionshipManager::Current())
+        JoinChampionship(*championship);
     if (eng::PlayerPrefs::HasKey(Keys::kPlayerPole))
         playerPole = eng::PlayerPrefs::GetInt(Keys::kPlayerPole) == 1;
     continueAfterFinish = true;
@@ -85,8 +99,22 @@ void RaceManager::Start() {
     StartTheRace();
 }
 
+void RaceManager::JoinChampionship(QelChampionshipManager& championship) {
+    spawnpoints = TransformsBelow(spawnpointContainer);
+    championship.AddRacersToList(ChampionshipSeat(*this));
+    qeltop6Racers.clear();
+    qeltop6RacersNames.clear();
+    if (const QelChampionshipRound* round = championship.CurrentRound()) {
+        _raceType = round->raceType;
+        totalLaps = round->laps;
+    }
+    totalRacers = static_cast<int>(championship.qelchampionshipRacers.size()) - 1;
+}
+
 void RaceManager::SpawnField() {
-    if (QuickRaceManager::Current() != nullptr) {
+    if (QelChampionshipManager* championship = QelChampionshipManager::Current()) {
+        SpawnChampionshipField(*championship);
+    } else if (QuickRaceManager::Current() != nullptr) {
         SpawnQuickRaceTeams();
     } else {
         SpawnTeamsRacers();

@@ -11,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
+#include "engine/platform/service_event.h"
 #include "engine/render/material.h"
 #include "game/common/car_control.h"
 #include "game/common/race_rewards.h"
@@ -20,6 +21,7 @@ namespace Vrek {
 
 class Statistics;
 class QuickRaceManager;
+class QelChampionshipManager;
 class TeamsDrivers;
 
 // The hub of one race in a track scene: the race's definition, the hand-off from the menus, the
@@ -121,6 +123,10 @@ public:
     // the live cars' ranks by driver name.
     std::vector<eng::Handle<Statistics>> racerList;
     std::vector<eng::Handle<Statistics>> championshipList;
+    // In a single-driver championship: the cars placed 1 to 6 in its standings (the AI's first
+    // attack candidates), and their records.
+    std::vector<eng::Handle<eng::Entity>> qeltop6Racers;
+    std::vector<eng::Handle<eng::Entity>> qeltop6RacersNames;
     // Elimination races: the cars not yet eliminated.
     std::vector<eng::Handle<Statistics>> eliminationList;
     eng::Handle<PlayerInputControl> playersVehicleInput;
@@ -232,7 +238,20 @@ public:
     void AutoStartReplay();
     void CalculateRaceRewards(int position);
 
+    void CalculateChampionshipRaceRewards(int position);
+
     // Standings and points (race_manager_points.cpp).
+    // Raised after the championship positions change; cleared on engine reset.
+    static eng::ServiceEvent<>& OnRacePositionsChange();
+    // Adds one single-driver championship car: its record (the template's Statistics) joins
+    // both lists with `points`, then the template is spawned at `position`. The player's slot
+    // becomes playerStartRank.
+    void SpawnChampionshipVehicle(const eng::Entity& vehicle, int position, int points,
+                                  std::string_view name, bool isPlayer);
+    void UpdateRacePositions();
+    // Scores the race for the single-driver championship and hands every total over.
+    void UpdateChampionshipPositions();
+    void AddTop6Drivers();
     void SetRankForChampionshipRacer(std::string_view name, int rank);
     void UpdateChampionshipList();
     // Places the cars still running behind the last real finisher and scores both teams; runs
@@ -253,12 +272,16 @@ private:
     void CollectAllDrivers();
     eng::Transform* TakeInfieldPoint();
     std::string DrawRacerName();
-    void PrepareAiCar(eng::Entity& car);
+    void PrepareAiCar(eng::Entity& car, bool drawName);
     void MakeRacerNamesUnique();
     void AttachMarker(const eng::Handle<eng::Entity>& markerTemplate, eng::Transform& car);
 
     void ApplyDerbyPaths();
+    // Awake's part in a single-driver championship round: the field, the round's type and laps.
+    void JoinChampionship(QelChampionshipManager& championship);
     void SpawnField();
+    void SpawnChampionshipField(QelChampionshipManager& championship);
+    void ClampRaceSize();
 
     // Start helpers (race_manager_start.cpp).
     void CountdownStep();
@@ -285,10 +308,14 @@ private:
     static void RestoreVolume();
     eng::Routine EndRaceRoutine();
     void CountRaceWin(int rank);
+    // Pays a reward into the kit wallet (its credits, the car and track it unlocks) and hands its
+    // texts to the HUD, those of the unlocks only `withUnlockTexts`.
+    void PayReward(const RaceRewards& reward, bool withUnlockTexts);
 
     // Points helpers (race_manager_points.cpp).
     void ShowTeamWin(const TeamsDrivers& team) const;
     void CountTeamWin();
+    void CountChampionshipTitle(std::string_view championshipName);
 
     eng::RoutineRef stoppage_;
     eng::RoutineRef greenFlag_;

@@ -7,8 +7,12 @@
 #include "engine/math/format.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/save_data.h"
+#include "game/championships/qel_championship_manager.h"
+#include "game/championships/qel_championship_titles.h"
 #include "game/common/race_keys.h"
 #include "game/common/replay_control.h"
+#include "game/common/stored_counter.h"
+#include "game/race/qel_championship_results_panel.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
@@ -112,8 +116,17 @@ void RaceManager::EndRace(int rank) {
     raceCompleted = true;
     CountRaceWin(rank);
     const Statistics* player = PlayerStatistics();
-    const bool knockedOut = player != nullptr && player->knockedOut;
-    CalculateRaceRewards(knockedOut ? kKnockedOutRewardPosition : rank);
+    if (const QelChampionshipManager* championship = QelChampionshipManager::Current()) {
+        UpdateChampionshipPositions();
+        if (QelChampionshipResultsPanel* standings = QelChampionshipResultsPanel::instance.Get())
+            standings->UpdateChampionshipResults();
+        // The championship pays only once its last round is over.
+        if (championship->IsFinalRound())
+            CalculateChampionshipRaceRewards(player != nullptr ? player->championshipPosition : 0);
+    } else {
+        const bool knockedOut = player != nullptr && player->knockedOut;
+        CalculateRaceRewards(knockedOut ? kKnockedOutRewardPosition : rank);
+    }
     if (ReplayRecorderControl* recorder = Recorder(*this)) recorder->StopRecording();
 }
 
@@ -153,15 +166,47 @@ void RaceManager::AutoStartReplay() {
 }
 
 void RaceManager::CalculateRaceRewards(int position) {
-    RaceUI* ui = RaceUI::instance.Get();
     if (position < 1 || position > static_cast<int>(raceRewards.size())) {
-        if (ui != nullptr) ui->SetRewardText(kNoWin, "", "");
+        if (RaceUI* ui = RaceUI::instance.Get()) ui->SetRewardText(kNoWin, "", "");
         return;
     }
     if (_raceType == RaceType::Circuit &&
         (totalRacers < kCircuitRewardRacers || totalLaps < kCircuitRewardLaps))
         return;
-    const RaceRewards& reward = raceRewards[position - 1];
+    PayReward(raceRewards[position - 1], true);
+}
+
+void RaceManager::CalculateChampionshipRaceRewards(int position) {
+    const QelChampionshipManager* championship = QelChampionshipManager::Current();
+    if (championship == nullptr) return;
+    const std::vector<RaceRewards>& rewards = championship->qelchampionshipRewards();
+    if (position < 1 || position > static_cast<int>(rewards.size())) {
+        // A player outside the standings (position 0) is no champion either.
+        if (RaceUI* ui = RaceUI::instance.Get()) ui->SetRewardText(kNoWin, "", "");
+        return;
+    }
+    PayReward(rewards[position - 1], false);
+    if (position == 1) {
+        const QelChampionshipData* data = championship->qelchampionshipData.Get();
+        CountChampionshipTitle(data != nullptr ? data->championshipName : "");
+    }
+}
+
+void RaceManager::CountChampionshipTitle(std::string_view championshipName) {
+    using Titles = QelChampionshipTitles;
+    // The counters are read first, so they count every title and not only this run's.
+    championshipWins = game::LoadPrefsCounter(Titles::kChampionshipWins) + 1;
+    eng::PlayerPrefs::SetFloat(Titles::kChampionshipWins, championshipWins);
+    if (const std::string_view key = Titles::KeyFor(championshipName); !key.empty())
+        eng::PlayerPrefs::SetInt(key, 1);
+    if (championshipName == Titles::kNZChampsName) {
+        nzChampWins = game::LoadPrefsCounter(Titles::kNZChampsWins) + 1;
+        eng::PlayerPrefs::SetFloat(Titles::kNZChampsWins, nzChampWins);
+    }
+    eng::Log::Info(fmt::format("Single-driver championship won: '{}'", championshipName));
+}
+
+void RaceManager::PayReward(const RaceRewards& reward, bool withUnlockTexts) {
     std::string currency;
     if (reward.currency > 0) {
         PlayerData::AddCurrency(reward.currency);
@@ -178,7 +223,8 @@ void RaceManager::CalculateRaceRewards(int position) {
         track = reward.trackUnlock;
         PlayerData::UnlockTrack(track);
     }
-    if (ui != nullptr) ui->SetRewardText(currency, vehicle, track);
+    if (RaceUI* ui = RaceUI::instance.Get())
+        ui->SetRewardText(currency, withUnlockTexts ? vehicle : "", withUnlockTexts ? track : "");
 }
 
 }  // namespace Vrek

@@ -8,6 +8,7 @@
 #include "engine/core/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/shuffle.h"
 #include "game/race/race_manager.h"
@@ -51,11 +52,15 @@ bool RaceManager::BeginSpawning() {
         eng::Log::Error("Please add a player vehicle!");
         return false;
     }
+    ClampRaceSize();
+    RandomiseTeamsGrids();
+    return true;
+}
+
+void RaceManager::ClampRaceSize() {
     CollectSpawnPoints();
     totalLaps = std::clamp(totalLaps, kMinLaps, kMaxLaps);
     totalRacers = SetValue(totalRacers, static_cast<int>(spawnpoints.size()));
-    RandomiseTeamsGrids();
-    return true;
 }
 
 void RaceManager::CollectSpawnPoints() {
@@ -164,6 +169,44 @@ void RaceManager::SpawnQuickRaceTeams() {
     CollectAllDrivers();
 }
 
+void RaceManager::SpawnChampionshipField(QelChampionshipManager& championship) {
+    ClampRaceSize();
+    // Every racer, the player too, at his slot of the round and with his total so far.
+    championship.SpawnVehicles(
+        static_cast<int>(spawnpoints.size()), [this](const QelChampionshipRacer& racer, int slot) {
+            if (const eng::Entity* car = racer.vehicle.Get())
+                SpawnChampionshipVehicle(*car, slot, racer.points, racer.name, racer.isPlayer);
+        });
+    CollectAllDrivers();
+    // The leaders of the rounds before are the AI's first attack candidates.
+    AddTop6Drivers();
+}
+
+void RaceManager::SpawnChampionshipVehicle(const eng::Entity& vehicle, int position, int points,
+                                           std::string_view name, bool isPlayer) {
+    Statistics* record = vehicle.GetComponent<Statistics>();
+    if (record == nullptr) {
+        eng::Log::Error(fmt::format(
+            "'{}' carries no progress record and cannot race in the championship", vehicle.Name()));
+        return;
+    }
+    record->racerDetails.racerName = std::string(name);
+    racerList.emplace_back(record);
+    record->Reset();
+    championshipList.emplace_back(record);
+    record->championshipPoints = points;
+    record->racerInformation.racerName = record->racerDetails.racerName;
+    record->racerInformation.vehicleName = record->racerDetails.vehicleName;
+    record->knockedOut = false;
+    // The records are the car templates, which keep their values for the whole run: a
+    // championship's first round starts them unplaced.
+    const QelChampionshipManager* championship = QelChampionshipManager::Current();
+    if (championship != nullptr && championship->roundIndex == 0) record->championshipPosition = 0;
+    if (isPlayer) playerStartRank = position;
+    SpawnCar(vehicle, position);
+    UpdateRacePositions();
+}
+
 void RaceManager::CollectAllDrivers() {
     // Every AI car counts towards the team results, with or without a two-team context.
     allDrivers.clear();
@@ -232,9 +275,9 @@ void RaceManager::AttachMarker(const eng::Handle<eng::Entity>& markerTemplate,
     }
 }
 
-void RaceManager::PrepareAiCar(eng::Entity& car) {
+void RaceManager::PrepareAiCar(eng::Entity& car, bool drawName) {
     Statistics& stats = *car.GetComponent<Statistics>();
-    if (assignAiRacerNames) {
+    if (assignAiRacerNames && drawName) {
         if (std::string name = DrawRacerName(); !name.empty()) stats.racerDetails.racerName = name;
     }
     if (showRacerNames) AttachMarker(racerName, car.GetTransform());
@@ -248,15 +291,17 @@ void RaceManager::PrepareAiCar(eng::Entity& car) {
 
 void RaceManager::SetRacerPreferences() {
     if (opponentNamesList.empty()) LoadRacerNames();
+    // A championship's cars keep the names of their records, which follow them by name.
+    const bool championshipRound = QelChampionshipManager::Current() != nullptr;
     for (Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>()) {
         eng::Entity& car = stats->GetEntity();
         car.SetName(ReplaceString(car.Name(), kCloneSuffix));
         if (car.CompareTag(kPlayerTag)) {
-            if (assignPlayerName) stats->racerDetails.racerName = playerName;
+            if (assignPlayerName && !championshipRound) stats->racerDetails.racerName = playerName;
             if (showRacerPointers) AttachMarker(playerPointer, car.GetTransform());
             continue;
         }
-        PrepareAiCar(car);
+        PrepareAiCar(car, !championshipRound);
     }
     MakeRacerNamesUnique();
 }

@@ -2,9 +2,11 @@
 
 #include <fmt/core.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/storage/save_data.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
 #include "game/common/race_keys.h"
@@ -40,7 +42,88 @@ void NumberPlaces(std::vector<Statistics*>& cars) {
         cars[i]->finishedRank = static_cast<int>(i) + 1;
 }
 
+constexpr int kTopPlaces = 6;
+
 }  // namespace
+
+eng::ServiceEvent<>& RaceManager::OnRacePositionsChange() {
+    static eng::ServiceEvent<> event;
+    // Registered on first use so a test's engine reset never sees another test's listeners.
+    static const bool registered = (eng::Engine::AddResetHook([] { event = {}; }), true);
+    (void)registered;
+    return event;
+}
+
+void RaceManager::UpdateRacePositions() {
+    for (size_t i = 0; i < racerList.size(); ++i) {
+        if (Statistics* record = racerList[i].Get()) record->rank = static_cast<int>(i) + 1;
+    }
+    OnRacePositionsChange().Raise();
+}
+
+void RaceManager::UpdateChampionshipPositions() {
+    QelChampionshipManager* championship = QelChampionshipManager::Current();
+    if (championship == nullptr) return;
+    UpdateChampionshipList();
+    const int round = championship->roundIndex;
+    for (const auto& handle : racerList) {
+        Statistics* record = handle.Get();
+        if (record == nullptr) continue;
+        // A knocked-out car scores nothing, and its round shows the nothing it scored.
+        const int p = record->knockedOut ? 0 : championship->GetPointsForPosition(record->rank);
+        record->championshipPoints += p;
+        if (round <= 0) {
+            record->round1Points = p;
+            record->round2Points = 0;
+            record->round3Points = 0;
+        } else if (round == 1) {
+            record->round2Points = p;
+            record->round3Points = 0;
+        } else {
+            record->round3Points = p;
+        }
+        championship->SetPointsForRacer(record->racerInformation.racerName,
+                                        record->championshipPoints);
+    }
+    std::stable_sort(championshipList.begin(), championshipList.end(),
+                     [](const eng::Handle<Statistics>& a, const eng::Handle<Statistics>& b) {
+                         if (!a || !b) return a && !b;
+                         if (a->championshipPoints != b->championshipPoints)
+                             return a->championshipPoints > b->championshipPoints;
+                         // By tag, descending: the player before his opponents.
+                         return a->Tag() > b->Tag();
+                     });
+    const eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag);
+    Statistics* playerStats = player != nullptr ? player->GetComponent<Statistics>() : nullptr;
+    for (size_t i = 0; i < championshipList.size(); ++i) {
+        Statistics* record = championshipList[i].Get();
+        if (record == nullptr) continue;
+        record->championshipPosition = static_cast<int>(i) + 1;
+        if (playerStats != nullptr &&
+            record->racerDetails.racerName == playerStats->racerDetails.racerName)
+            playerStats->championshipPosition = record->championshipPosition;
+    }
+    OnRacePositionsChange().Raise();
+}
+
+void RaceManager::AddTop6Drivers() {
+    qeltop6Racers.clear();
+    qeltop6RacersNames.clear();
+    const std::vector<Statistics*> cars = eng::Entity::FindObjectsOfType<Statistics>();
+    for (const auto& handle : championshipList) {
+        const Statistics* record = handle.Get();
+        // Position 0 is a record not yet placed.
+        if (record == nullptr || record->championshipPosition < 1 ||
+            record->championshipPosition > kTopPlaces)
+            continue;
+        qeltop6RacersNames.emplace_back(&record->GetEntity());
+        totalRacers = static_cast<int>(cars.size());
+        for (Statistics* car : cars) {
+            if (car->racerDetails.racerName == record->racerDetails.racerName)
+                qeltop6Racers.emplace_back(&car->GetEntity());
+        }
+    }
+}
 
 void RaceManager::SetRankForChampionshipRacer(std::string_view name, int rank) {
     for (const auto& record : racerList) {

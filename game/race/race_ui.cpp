@@ -7,9 +7,11 @@
 #include "engine/core/log.h"
 #include "engine/math/format.h"
 #include "engine/storage/player_prefs.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/teams_championship_manager.h"
 #include "game/common/pref_keys.h"
 #include "game/common/setup_hooks.h"
+#include "game/race/race_entry.h"
 #include "game/race/race_manager.h"
 #include "game/race/rank_manager.h"
 #include "game/race/statistics.h"
@@ -91,6 +93,12 @@ void RaceUI::Awake() {
     game::SetupHooks::SetExitCarSetups([] {
         if (RaceUI* ui = RaceUI::instance.Get()) ui->ExitCarSetups();
     });
+    // The single-driver championship's tables bind their rows once, pages not shown yet included.
+    for (const PanelRef* panel : {&championshipResultsPanel, &championshipGridPanel}) {
+        if (!*panel) continue;
+        for (RaceEntry* table : (*panel)->GetComponentsInChildren<RaceEntry>(true))
+            table->Setup();
+    }
 }
 
 void RaceUI::Start() {
@@ -155,8 +163,10 @@ void RaceUI::Update() {
 }
 
 void RaceUI::FindPlayer() {
-    if (eng::Entity* car = eng::Entity::FindWithTag(kPlayerTag))
+    if (eng::Entity* car = eng::Entity::FindWithTag(kPlayerTag)) {
         player = car->GetComponent<Statistics>();
+        playerAudio_ = car->GetComponent<VehicleAudioControl>();
+    }
 }
 
 void RaceUI::UpdateUIPanels() {
@@ -167,8 +177,9 @@ void RaceUI::UpdateUIPanels() {
     const PanelSet panels = PanelsFor(state);
     SetActive(championshipGridPanel, panels.grid);
     SetActive(racePanel, panels.race);
-    SetActive(pausePanel, panels.pause);
-    SetActive(championshipPausePanel, false);
+    const bool championship = QelChampionshipManager::Current() != nullptr;
+    SetActive(pausePanel, panels.pause && !championship);
+    SetActive(championshipPausePanel, panels.pause && championship);
     SetActive(failRacePanel, panels.fail);
     SetActive(raceCompletePanel, panels.complete);
     SetActive(replayPanel, panels.replay);

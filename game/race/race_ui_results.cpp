@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
 #include "game/common/replay_control.h"
@@ -160,8 +161,11 @@ void RaceUI::Restart() {
         eng::Time::SetTimeScale(1);
         RestoreVolume();
     }
-    // A restart keeps every carrier: a single-driver championship race restarts inside it.
-    LeaveFor(eng::SceneManager::ActiveSceneName());
+    // A restart keeps every carrier: a single-driver championship race restarts inside it, its
+    // points handed over by the race taken back as the scene loader's restart does.
+    if (!LeaveFor(eng::SceneManager::ActiveSceneName())) return;
+    if (QelChampionshipManager* championship = QelChampionshipManager::Current())
+        championship->RevertChampionshipPoints();
 }
 
 void RaceUI::RestartsNotAllowed() {

@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/menus/kit/menu_manager.h"
+#include "game/menus/kit/qel_menu_championship_panel.h"
 #include "game/menus/menu_navigator.h"
 #include "game/menus/widgets/hide_with_inactivity.h"
 #include "game/menus/widgets/text_alpha.h"
@@ -384,7 +385,8 @@ void BuildSetupPanel(MenuManager& menu, eng::Transform& canvas) {
 
 }  // namespace
 
-void BuildKitCanvas(MenuManager& menu) {
+void BuildKitCanvas(MenuManager& menu,
+                    const std::vector<eng::Handle<Vrek::QelChampionshipData>>& championships) {
     eng::Canvas& canvas = ui::MakeCanvas("KitCanvas", 0);
     eng::Transform& root = canvas.GetTransform();
     BuildShared(menu, root);
@@ -395,9 +397,15 @@ void BuildKitCanvas(MenuManager& menu) {
     BuildTrackScreen(menu, root);
     BuildSpecialEventScreen(menu, root);
     BuildSettingsScreen(menu, root);
-    BuildPages(menu, root);
+    Vrek::QelMenuChampionshipPanel& browser = BuildPages(menu, root, championships);
     BuildSetupPanel(menu, root);
     BuildPrompt(menu, root);
+    // The browser asks its purchases with the menu's prompt.
+    browser.promptPanel = menu.promptPanel;
+    browser.promptTitle = menu.promptTitle;
+    browser.promptText = menu.promptText;
+    browser.accept = menu.accept;
+    browser.cancel = menu.cancel;
     BuildLoadingPanel(menu, root);
 
     auto& navigator = canvas.GetEntity().AddComponent<Vrek::MenuNavigator>();

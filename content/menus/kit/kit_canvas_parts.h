@@ -18,7 +18,9 @@ class Transform;
 
 namespace Vrek {
 class MenuManager;
-}
+class QelChampionshipData;
+class QelMenuChampionshipPanel;
+}  // namespace Vrek
 
 // The kit menu's screens, by topic; the widgets are the main menu's (content/menus/menu_widgets).
 namespace content::kit_menu {
@@ -48,7 +50,11 @@ eng::Transform& Page(eng::Transform& canvas, const char* name, const char* headi
 void BuildTrackScreen(Vrek::MenuManager& menu, eng::Transform& canvas);
 void BuildSpecialEventScreen(Vrek::MenuManager& menu, eng::Transform& canvas);
 void BuildSettingsScreen(Vrek::MenuManager& menu, eng::Transform& canvas);
-void BuildPages(Vrek::MenuManager& menu, eng::Transform& canvas);
+// The championship browser (returned, for the prompt it shares with the menu), the trophy room,
+// the info page, the won-car panel and the saved-game panel.
+Vrek::QelMenuChampionshipPanel& BuildPages(
+    Vrek::MenuManager& menu, eng::Transform& canvas,
+    const std::vector<eng::Handle<Vrek::QelChampionshipData>>& championships);
 void BuildLoadingPanel(Vrek::MenuManager& menu, eng::Transform& canvas);
 
 }  // namespace content::kit_menu

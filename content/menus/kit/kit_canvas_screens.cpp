@@ -1,5 +1,8 @@
+#include <fmt/core.h>
+
 #include "content/menus/kit/kit_canvas_parts.h"
 #include "content/menus/kit/kit_pictures.h"
+#include "content/menus/menu_sprites.h"
 #include "content/shell/shell_look.h"
 #include "content/ui/widgets.h"
 #include "engine/core/entity.h"
@@ -13,6 +16,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/menus/kit/menu_manager.h"
+#include "game/menus/kit/qel_menu_championship_panel.h"
+#include "game/menus/kit/trophy_room.h"
 #include "game/menus/widgets/loading_spinner.h"
 
 namespace content::kit_menu {
@@ -25,8 +30,13 @@ using menu::kCentre;
 using menu::kTop;
 using menu::kTopLeft;
 using Vrek::MenuManager;
+using Vrek::QelMenuChampionshipPanel;
 
 constexpr Vec2 kAction{220, 60};
+constexpr eng::Color kLockTint{0.96f, 0.70f, 0.16f, 1};
+// The browser shows every round of the longest championship.
+constexpr int kRoundRows = 5;
+constexpr float kRoundRowHeight = 34;
 // Longer names are cut when they are stored.
 constexpr int kNameLimit = 40;
 
@@ -151,18 +161,94 @@ void BuildSettingsScreen(MenuManager& menu, eng::Transform& canvas) {
                  Call(menu, &MenuManager::Back));
 }
 
-void BuildPages(MenuManager& menu, eng::Transform& canvas) {
-    eng::Transform& championships = menu::Screen(canvas, "ChampionshipSelectPanel");
-    menu.championshipSelectPanel = &championships.GetEntity();
-    eng::Transform& list =
-        menu::Card(championships, "Championships", {0, 0.5f}, {24, 30}, {560, 300});
-    menu::Caption(list, "Empty", kCentre, {0, 0}, {520, 40}, "No championship to enter yet", 22);
-    menu.smallVehicleChampionshipUI = &YourCar(championships);
-    BackButton(menu, championships);
+namespace {
+
+// The page's buttons are its own: the browser wires them before its first frame.
+eng::Button& PageButton(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 position,
+                        Vec2 size, std::string_view caption, bool primary = false) {
+    return menu::Button(
+        parent, std::move(name), anchor, position, size, caption, [] {}, primary);
+}
+
+void BuildRoundRows(QelMenuChampionshipPanel& browser, eng::Transform& card, float top) {
+    const struct {
+        const char* caption;
+        float x;
+        float width;
+    } kColumns[] = {{"ROUND", 20, 130}, {"TRACK", 150, 330}, {"LAPS", 480, 120}};
+    for (const auto& column : kColumns) {
+        menu::Caption(card, std::string(column.caption) + "Heading", kTopLeft, {column.x, top},
+                      {column.width, 24}, column.caption, 15)
+            .SetAlignment(eng::TextAnchor::MiddleLeft);
+    }
+    for (int r = 0; r < kRoundRows; ++r) {
+        const float y = top - 28 - kRoundRowHeight * static_cast<float>(r);
+        const auto cell = [&](const char* name, float x, float width) {
+            return &ui::Label(card, fmt::format("Round{}{}", r + 1, name), kTopLeft, {x, y},
+                              {width, kRoundRowHeight}, "", 21, look::kText,
+                              eng::TextAnchor::MiddleLeft);
+        };
+        QelMenuChampionshipPanel::RoundInformation row;
+        row.roundNumber = cell("Number", 20, 130);
+        row.trackName = cell("Track", 150, 330);
+        row.lapsNumber = cell("Laps", 480, 120);
+        browser.roundInformation.push_back(row);
+    }
+}
+
+QelMenuChampionshipPanel& BuildChampionshipPage(
+    MenuManager& menu, eng::Transform& canvas,
+    const std::vector<eng::Handle<Vrek::QelChampionshipData>>& championships) {
+    eng::Transform& screen = menu::Screen(canvas, "ChampionshipSelectPanel");
+    menu.championshipSelectPanel = &screen.GetEntity();
+    auto& browser = screen.GetEntity().AddComponent<QelMenuChampionshipPanel>();
+    browser.championships = championships;
+    browser.previousPanel = menu.mainPanel;
+
+    eng::Transform& card = menu::Card(screen, "Championship", {0, 0.5f}, {24, 4}, {640, 440});
+    browser.championshipIcon = &menu::Picture(card, "Icon", kTopLeft, {18, -14}, {64, 64});
+    browser.championshipName = &ui::Label(card, "Name", kTopLeft, {96, -14}, {380, 64}, "", 30,
+                                          look::kText, eng::TextAnchor::MiddleLeft);
+    browser.previousChampionshipButton =
+        &menu::Arrow(card, "Previous", kTopLeft, {488, -14}, false, [] {});
+    browser.nextChampionshipButton = &menu::Arrow(card, "Next", kTopLeft, {560, -14}, true, [] {});
+    browser.championshipImage = &menu::Picture(card, "Picture", kTopLeft, {18, -96}, {192, 96});
+    browser.difficulty = &Readout(card, "Difficulty", {232, -96}, "DIFFICULTY", 180);
+    eng::Transform& price =
+        ui::Place(card, "PriceTag", kTopLeft, {232, -152}, {380, 44}).GetTransform();
+    eng::Image& lock = menu::Picture(price, "Lock", {0, 0.5f}, {0, 0}, {40, 40});
+    lock.SetTexture(MenuSprite(kLockSprite));
+    lock.SetColor(kLockTint);
+    browser.locked = &lock;
+    browser.itemPrice = &ui::Label(price, "Price", {0, 0.5f}, {52, 0}, {320, 44}, "", 28,
+                                   look::kAccent, eng::TextAnchor::MiddleLeft);
+    BuildRoundRows(browser, card, -212);
+
+    menu.smallVehicleChampionshipUI = &YourCar(screen);
+    browser.smallVehicleChampionshipUI = menu.smallVehicleChampionshipUI;
+    eng::Transform& bar = menu::Card(screen, "Actions", kBottom, {0, 24}, {760, 88});
+    constexpr Vec2 kWide{300, 60};
+    browser.startChampionship =
+        &PageButton(bar, "Start", kCentre, {0, 0}, kWide, "START CHAMPIONSHIP", true);
+    browser.buyChampionship =
+        &PageButton(bar, "Buy", kCentre, {0, 0}, kWide, "BUY CHAMPIONSHIP", true);
+    eng::Button& back = menu::Button(screen, "Back", {0, 0}, {24, 24}, {160, 60}, "BACK",
+                                     Call(menu, &MenuManager::Back));
+    browser.backButton = &back;
+    return browser;
+}
+
+}  // namespace
+
+QelMenuChampionshipPanel& BuildPages(
+    MenuManager& menu, eng::Transform& canvas,
+    const std::vector<eng::Handle<Vrek::QelChampionshipData>>& championships) {
+    QelMenuChampionshipPanel& browser = BuildChampionshipPage(menu, canvas, championships);
 
     eng::Transform& trophies = Page(canvas, "TrophyRoomPanel", "TROPHY ROOM", menu.trophyRoomPanel);
-    eng::Transform& cabinet = menu::Card(trophies, "Cabinet", {0, 0.5f}, {24, 10}, {560, 300});
-    menu::Caption(cabinet, "Empty", kCentre, {0, 0}, {520, 40}, "No title won yet", 22);
+    eng::Transform& note = menu::Card(trophies, "Note", kBottom, {0, 24}, {760, 70});
+    menu::Caption(note, "Text", kCentre, {0, 0}, {720, 50},
+                  "Every title you win puts its trophy on the stands behind your car", 22);
     menu.smallVehicleTrophyRoomUI = &YourCar(trophies);
     BackButton(menu, trophies);
 
@@ -189,6 +275,7 @@ void BuildPages(MenuManager& menu, eng::Transform& canvas) {
     eng::Transform& saving =
         Page(canvas, "SaveGameLoadingPanel", "LOADING YOUR PROGRESS", menu.saveGameLoadingPanel);
     saving.GetEntity().SetActive(false);
+    return browser;
 }
 
 void BuildLoadingPanel(MenuManager& menu, eng::Transform& canvas) {

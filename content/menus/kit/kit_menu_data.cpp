@@ -28,41 +28,6 @@ constexpr int kMaxLaps = 1000;
 constexpr int kMaxOpponents = 15;
 constexpr int kMaxId = 9999;
 
-void Flag(FieldReader& r, const json& entry, std::string_view key, bool& out) {
-    const auto it = entry.find(key);
-    if (it == entry.end()) return;
-    r.Check(it->is_boolean(), key, "must be true or false");
-    if (r.Ok()) out = it->get<bool>();
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// "#RRGGBB".
-std::optional<eng::Color> HexColor(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    float channels[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = HexDigit(text[1 + 2 * i]);
-        const int low = HexDigit(text[2 + 2 * i]);
-        if (high < 0 || low < 0) return std::nullopt;
-        channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    return eng::Color{channels[0], channels[1], channels[2], 1};
-}
-
-void Colour(FieldReader& r, std::string_view key, eng::Color& out) {
-    std::string text;
-    r.Text(key, text, Need::Required);
-    if (!r.Ok()) return;
-    const std::optional<eng::Color> color = HexColor(text);
-    r.Check(color.has_value(), key, "must be a colour written #RRGGBB");
-    if (color) out = *color;
-}
-
 // A name that the preferences store keys by: not empty, and not a number's beginning.
 void KeyName(FieldReader& r, std::string& name, std::set<std::string>& taken) {
     r.Text("name", name, Need::Required)
@@ -73,7 +38,7 @@ void KeyName(FieldReader& r, std::string& name, std::set<std::string>& taken) {
     if (r.Ok()) taken.insert(name);
 }
 
-std::optional<KitCarEntry> ReadCar(FieldReader& r, const json& entry, std::set<std::string>& names,
+std::optional<KitCarEntry> ReadCar(FieldReader& r, std::set<std::string>& names,
                                    std::set<std::string>& cars) {
     KitCarEntry car;
     r.Text("car", car.car, Need::Required)
@@ -83,20 +48,19 @@ std::optional<KitCarEntry> ReadCar(FieldReader& r, const json& entry, std::set<s
     // The car's unlock key, which its own name may share but no other item's may.
     r.Check(car.car == car.name || !names.contains(car.car), "car", "is the name of another item");
     r.Text("number", car.number).Integer("price", car.price, 0, kMaxPrice);
-    Flag(r, entry, "unlocked", car.unlocked);
+    r.Flag("unlocked", car.unlocked);
     r.Number("speed", car.speed, 0, 1)
         .Number("acceleration", car.acceleration, 0, 1)
         .Number("handling", car.handling, 0, 1)
         .Number("braking", car.braking, 0, 1);
-    Colour(r, "paint", car.paint);
+    r.Colour("paint", car.paint);
     if (!r.Ok()) return std::nullopt;
     cars.insert(car.car);
     names.insert(car.car);
     return car;
 }
 
-std::optional<KitRaceEntry> ReadRace(FieldReader& r, const json& entry, bool track,
-                                     std::set<std::string>& names) {
+std::optional<KitRaceEntry> ReadRace(FieldReader& r, bool track, std::set<std::string>& names) {
     KitRaceEntry race;
     KeyName(r, race.name, names);
     r.Text("scene", race.scene, Need::Required)
@@ -117,9 +81,9 @@ std::optional<KitRaceEntry> ReadRace(FieldReader& r, const json& entry, bool tra
         .Integer("price", race.price, 0, kMaxPrice)
         .Integer("placeInMenu", race.placeInMenu, -kMaxPrice, kMaxPrice);
     if (track) r.Integer("dayornight", race.dayornight, 0, 1);
-    Flag(r, entry, "unlocked", race.unlocked);
-    Flag(r, entry, "dontUseRedLights", race.dontUseRedLights);
-    Flag(r, entry, "dontGetAgro", race.dontGetAgro);
+    r.Flag("unlocked", race.unlocked)
+        .Flag("dontUseRedLights", race.dontUseRedLights)
+        .Flag("dontGetAgro", race.dontGetAgro);
     if (!r.Ok()) return std::nullopt;
     return race;
 }
@@ -130,7 +94,7 @@ std::optional<KitLookEntry> ReadLook(FieldReader& r, std::set<int>& ids) {
         .Integer("ID", look.id, 0, kMaxId)
         .Check(!ids.contains(look.id), "ID", "is used by another item")
         .Integer("price", look.price, 0, kMaxPrice);
-    Colour(r, "color", look.color);
+    r.Colour("color", look.color);
     if (!r.Ok()) return std::nullopt;
     ids.insert(look.id);
     return look;
@@ -150,7 +114,7 @@ bool ReadList(FieldReader& file, std::string_view resource, std::string_view key
     }
     for (size_t i = 0; entries && i < list->size(); ++i) {
         FieldReader item((*list)[i], file.PlaceOf(key, i));
-        std::optional<Entry> entry = item.Ok() ? read(item, (*list)[i]) : std::nullopt;
+        std::optional<Entry> entry = item.Ok() ? read(item) : std::nullopt;
         if (entry) {
             out.push_back(std::move(*entry));
         } else {
@@ -200,17 +164,17 @@ std::optional<KitMenuData> LoadKitMenuData(std::string_view resource) {
     }
     const auto readRaces = [&](std::string_view key, std::vector<KitRaceEntry>& out, bool track) {
         return ReadList(
-            root, resource, key, out,
-            [&](FieldReader& r, const json& j) { return ReadRace(r, j, track, names); }, races);
+            root, resource, key, out, [&](FieldReader& r) { return ReadRace(r, track, names); },
+            races);
     };
-    const bool read =
-        ReadList(root, resource, "cars", data.cars,
-                 [&](FieldReader& r, const json& j) { return ReadCar(r, j, names, cars); }) &&
-        readRaces("tracks", data.tracks, true) && readRaces("events", data.events, false) &&
-        ReadList(root, resource, "paints", data.paints,
-                 [&](FieldReader& r, const json&) { return ReadLook(r, paintIds); }) &&
-        ReadList(root, resource, "rims", data.rims,
-                 [&](FieldReader& r, const json&) { return ReadLook(r, rimIds); });
+    const bool read = ReadList(root, resource, "cars", data.cars,
+                               [&](FieldReader& r) { return ReadCar(r, names, cars); }) &&
+                      readRaces("tracks", data.tracks, true) &&
+                      readRaces("events", data.events, false) &&
+                      ReadList(root, resource, "paints", data.paints,
+                               [&](FieldReader& r) { return ReadLook(r, paintIds); }) &&
+                      ReadList(root, resource, "rims", data.rims,
+                               [&](FieldReader& r) { return ReadLook(r, rimIds); });
     if (!read) return std::nullopt;
     return data;
 }

@@ -2,14 +2,20 @@
 
 #include <fmt/core.h>
 
+#include <set>
+#include <string>
+
 #include "content/menus/kit/kit_canvas.h"
 #include "content/menus/kit/kit_cars.h"
 #include "content/menus/kit/kit_garage.h"
 #include "content/menus/kit/kit_menu_data.h"
 #include "content/menus/kit/kit_pictures.h"
+#include "content/menus/kit/kit_trophies.h"
+#include "content/race/championship_assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "game/menus/kit/kit_keys.h"
 #include "game/menus/kit/menu_manager.h"
 
 namespace content {
@@ -36,6 +42,7 @@ struct KitContent {
     // Per paint (rim), the texture it gives each car, in the garage's order of the cars.
     std::vector<std::vector<eng::Handle<eng::Texture>>> paintTextures;
     std::vector<eng::Handle<eng::Texture>> rimTextures;
+    std::vector<eng::Handle<Vrek::QelChampionshipData>> championships;
 };
 
 // The fields a track and a special event share.
@@ -109,9 +116,45 @@ void BuildKitMenu(const KitContent& kit) {
     // A drag orbits the camera; the car turns on its stand by itself.
     menu.rotateVehicleByDrag = false;
     BuildKitGarage(menu, kit.cars);
+    if (eng::Entity* garage = eng::Entity::Find("Garage"))
+        BuildTrophyCabinet(garage->GetTransform());
     FillItems(menu, kit);
-    BuildKitCanvas(menu);
+    BuildKitCanvas(menu, kit.championships);
     ShowFirstCar(menu);
+}
+
+// The names the kit garage stores under: its own keys and its items' unlock flags.
+std::set<std::string> StoredNames(const KitMenuData& data) {
+    namespace keys = Vrek::KitKeys;
+    std::set<std::string> names = {
+        std::string(keys::kFirstTimePlayed), std::string(keys::kUpgradedSave),
+        std::string(keys::kSelectedVehicle), std::string(keys::kCurrency)};
+    for (const KitCarEntry& car : data.cars) {
+        names.insert(car.car);
+        names.insert(car.name);
+    }
+    for (const auto* list : {&data.tracks, &data.events}) {
+        for (const KitRaceEntry& race : *list)
+            names.insert(race.name);
+    }
+    return names;
+}
+
+// The browser's picture of each championship: its first round's track under that round's sky,
+// and its trophy.
+void PaintChampionships(const std::vector<eng::Handle<Vrek::QelChampionshipData>>& championships) {
+    for (size_t i = 0; i < championships.size(); ++i) {
+        Vrek::QelChampionshipData& data = *championships[i];
+        const std::string& scene = data.qelchampionshipRounds.front().trackData->scene;
+        const bool night = scene.ends_with("Night");
+        const bool sunset = scene.ends_with("Sunset");
+        data.championshipImage = kit::TrackPicture(fmt::format("KitChampionship{}", i),
+                                                   night    ? kNightSky
+                                                   : sunset ? kSunsetSky
+                                                            : kDaySky,
+                                                   night ? kDarkGrass : kGrass);
+        data.championshipIcon = kit::TrophyPicture(fmt::format("KitChampionshipIcon{}", i));
+    }
 }
 
 KitContent MakeContent(KitMenuData data) {
@@ -136,6 +179,8 @@ KitContent MakeContent(KitMenuData data) {
     }
     for (size_t r = 0; r < data.rims.size(); ++r)
         kit.rimTextures.push_back(kit::RimTexture(fmt::format("KitRim{}", r), data.rims[r].color));
+    kit.championships = RegisterChampionships(StoredNames(data));
+    PaintChampionships(kit.championships);
     kit.data = std::move(data);
     return kit;
 }

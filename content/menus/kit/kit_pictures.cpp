@@ -121,6 +121,22 @@ eng::Handle<eng::Texture> SpinnerPicture(std::string_view name) {
     return canvas.Into(name);
 }
 
+eng::Handle<eng::Texture> TrophyPicture(std::string_view name) {
+    constexpr int kSize = 64;
+    constexpr Color kGold{0.96f, 0.74f, 0.22f, 1};
+    constexpr Color kPlinth{0.10f, 0.10f, 0.12f, 1};
+    Canvas canvas(kSize, kSize, kClear);
+    canvas.Paint(kPlinth, [](float x, float y) { return std::fabs(x - 32) < 15 && y < 10; });
+    canvas.Paint(kGold, [](float x, float y) {
+        const bool foot = std::fabs(x - 32) < 10 && y >= 10 && y < 14;
+        const bool stem = std::fabs(x - 32) < 3 && y >= 14 && y < 26;
+        const bool cup = y >= 26 && y < 58 && std::hypot((x - 32) / 18, (y - 58) / 32) < 1;
+        const float handle = std::hypot(std::fabs(x - 32) - 18, y - 46);
+        return foot || stem || cup || (handle > 4 && handle < 7 && std::fabs(x - 32) > 16);
+    });
+    return canvas.Into(name);
+}
+
 eng::Handle<eng::Texture> FlagPicture(std::string_view name) {
     constexpr int kSize = 64;
     Canvas canvas(kSize, kSize, kClear);

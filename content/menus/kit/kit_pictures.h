@@ -21,6 +21,8 @@ eng::Handle<eng::Texture> TrackPicture(std::string_view name, eng::Color sky, en
 
 // Three quarters of a white ring, for a loading spinner to turn.
 eng::Handle<eng::Texture> SpinnerPicture(std::string_view name);
+// A gold cup on its plinth, for a championship's icon.
+eng::Handle<eng::Texture> TrophyPicture(std::string_view name);
 // A round chequered flag in white, for the garage's badge (tinted by its widget).
 eng::Handle<eng::Texture> FlagPicture(std::string_view name);
 

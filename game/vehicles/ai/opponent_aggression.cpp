@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/entity.h"
 #include "engine/core/time.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/race/race_manager.h"
 #include "game/race/statistics.h"
 #include "game/vehicles/ai/opponent_control.h"
@@ -47,10 +49,24 @@ void OpponentControl::SetUpAttackCandidates() {
     }
     const RaceManager* race = RaceManager::instance.Get();
     if (race == nullptr) return;
+    const auto add = [this](Statistics& rival) {
+        const eng::Handle<eng::Transform> candidate(&rival.GetTransform());
+        if (std::find(possibleTargets.begin(), possibleTargets.end(), candidate) !=
+            possibleTargets.end())
+            return;
+        possibleTargets.push_back(candidate);
+        targetStatistics.emplace_back(&rival);
+    };
+    // In a single-driver championship the leaders of its standings come first; the lists stay
+    // parallel, and the car never hunts itself.
+    if (QelChampionshipManager::Current() != nullptr) {
+        for (const auto& leader : race->qeltop6Racers) {
+            Statistics* rival = leader ? leader->GetComponent<Statistics>() : nullptr;
+            if (rival != nullptr && &rival->GetEntity() != &GetEntity()) add(*rival);
+        }
+    }
     for (const auto& racer : race->allRacers) {
-        if (!racer || racer->racerDetails.trackCode == teamCode) continue;
-        possibleTargets.emplace_back(&racer->GetTransform());
-        targetStatistics.push_back(racer);
+        if (racer && racer->racerDetails.trackCode != teamCode) add(*racer);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -7,6 +10,7 @@
 
 #include "content/menus/kit/kit_menu_data.h"
 #include "content/menus/kit/kit_menu_scene.h"
+#include "content/race/championship_assets.h"
 #include "content/race/track_scenes.h"
 #include "engine/assets/assets.h"
 #include "engine/core/entity.h"
@@ -16,6 +20,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/testing/engine_test.h"
+#include "game/championships/qel_championship_data.h"
+#include "game/championships/qel_championship_titles.h"
 #include "game/common/pref_keys.h"
 #include "game/common/race_keys.h"
 #include "game/menus/kit/kit_keys.h"
@@ -34,6 +40,8 @@ using Vrek::MenuManager;
 
 // Every key the game keeps in the preferences store under a fixed name: an item named so would
 // overwrite it (or be unlocked by it).
+using Titles = Vrek::QelChampionshipTitles;
+
 const std::set<std::string_view>& StoredKeys() {
     namespace k = game::keys;
     namespace r = Vrek::Keys;
@@ -74,8 +82,16 @@ const std::set<std::string_view>& StoredKeys() {
                                                     Vrek::KitKeys::kCurrency,
                                                     Vrek::PlayerData::kPendingWinningsKey,
                                                     Vrek::PlayerData::kPendingVehicleKey,
-                                                    Vrek::PlayerData::kPendingTrackKey};
+                                                    Vrek::PlayerData::kPendingTrackKey,
+                                                    Titles::kChampionshipWins,
+                                                    Titles::kNZChampsWins};
     return keys;
+}
+
+// The title flags of the single-driver championships, stored keys too.
+bool IsTitleKey(std::string_view name) {
+    return std::any_of(Titles::kTitles.begin(), Titles::kTitles.end(),
+                       [name](const auto& title) { return title.key == name; });
 }
 
 bool IsPrefixedKey(std::string_view name) {
@@ -124,6 +140,8 @@ TEST_F(KitMenuSceneTest, TheKitFileOffersWhatTheGameHas) {
         EXPECT_TRUE(eng::Assets::HasTemplate("PlayerVehicles/" + car.car));
         for (const std::string& key : {car.name, car.car}) {
             EXPECT_FALSE(StoredKeys().contains(key)) << key;
+            EXPECT_FALSE(IsTitleKey(key)) << key;
+            EXPECT_FALSE(eng::Assets::HasData("Championships/" + key)) << key;
             EXPECT_FALSE(IsPrefixedKey(key)) << key;
         }
     }
@@ -133,6 +151,8 @@ TEST_F(KitMenuSceneTest, TheKitFileOffersWhatTheGameHas) {
             SCOPED_TRACE(race.name);
             EXPECT_TRUE(names.insert(race.name).second);
             EXPECT_FALSE(StoredKeys().contains(race.name));
+            EXPECT_FALSE(IsTitleKey(race.name));
+            EXPECT_FALSE(eng::Assets::HasData("Championships/" + race.name));
             EXPECT_FALSE(IsPrefixedKey(race.name));
             EXPECT_TRUE(eng::SceneManager::IsRegistered(race.scene));
         }
@@ -237,7 +257,132 @@ TEST_F(KitMenuSceneTest, EscapeAndThePadsBGoBackOneScreen) {
     }
 }
 
-class KitFileTest : public testing::TempDataRootTest {};
+// The shipped championships: one for each title, each a playable field on the game's tracks, with
+// a price (some free), one difficulty, and an asset name no other stored key takes.
+TEST_F(KitMenuSceneTest, TheChampionshipsFileHoldsEveryTitlesChampionship) {
+    const auto championships = eng::Assets::LoadAll<Vrek::QelChampionshipData>("Championships");
+    EXPECT_FALSE(LogContains(eng::LogLevel::Error, "Championships file"));
+    ASSERT_EQ(championships.size(), Titles::kTitles.size());
+    std::set<std::string> names;
+    std::set<std::string> titles;
+    std::set<std::string> drivers;
+    int free = 0;
+    for (size_t i = 0; i < championships.size(); ++i) {
+        const Vrek::QelChampionshipData& data = *championships[i];
+        SCOPED_TRACE(data.Name());
+        EXPECT_FALSE(Titles::KeyFor(data.championshipName).empty()) << "a title's name";
+        EXPECT_TRUE(titles.insert(data.championshipName).second);
+        EXPECT_FALSE(StoredKeys().contains(data.Name()));
+        EXPECT_FALSE(IsTitleKey(data.Name()));
+        EXPECT_FALSE(IsPrefixedKey(data.Name()));
+        EXPECT_TRUE(names.insert(data.Name()).second);
+        EXPECT_GE(data.qelchampionshipRounds.size(), 2u);
+        EXPECT_LE(data.qelchampionshipRounds.size(), 5u);
+        for (const Vrek::QelChampionshipRound& round : data.qelchampionshipRounds) {
+            ASSERT_TRUE(round.trackData);
+            EXPECT_TRUE(eng::SceneManager::IsRegistered(round.trackData->scene));
+            EXPECT_TRUE(round.raceType == Vrek::RaceType::Circuit ||
+                        round.raceType == Vrek::RaceType::LapKnockout ||
+                        round.raceType == Vrek::RaceType::Elimination);
+        }
+        const size_t field = data.qelchampionshipRacers.size();
+        EXPECT_GE(field, 8u);
+        EXPECT_LE(field, 16u);
+        std::set<std::string> inField;
+        for (const Vrek::QelChampionshipRacer& racer : data.qelchampionshipRacers) {
+            ASSERT_TRUE(racer.vehicle);
+            const auto* stats = racer.vehicle->GetComponent<Vrek::Statistics>();
+            ASSERT_NE(stats, nullptr);
+            EXPECT_TRUE(inField.insert(stats->racerDetails.racerName).second) << "unique names";
+            EXPECT_TRUE(racer.vehicle->CompareTag("Opponent"));
+            EXPECT_EQ(eng::Assets::TemplatePathOf(*racer.vehicle).rfind("AIVehicles/", 0), 0u);
+            drivers.insert(stats->racerDetails.racerName);
+        }
+        EXPECT_GE(data.championshipPoints.size(), field);
+        EXPECT_GE(data.qelchampionshipRewards.size(), field);
+        EXPECT_EQ(data.opponentsEasy + data.opponentsMedium + data.opponentsHard, 1);
+        free += data.price == 0 && data.unlocked;
+    }
+    EXPECT_GE(free, 1) << "some are free";
+    EXPECT_LT(free, static_cast<int>(championships.size())) << "and some are bought";
+    EXPECT_EQ(drivers.size(), 16u) << "a grid's worth of drivers of their own";
+}
+
+class KitFileTest : public testing::TempDataRootTest {
+protected:
+    // The shipped cars file and a track, for a championships file of the test's own.
+    void CarsAndTrack() const {
+        std::ifstream cars(ShippedDataRoot() / "cars/cars.json");
+        Write("cars.json", std::string(std::istreambuf_iterator<char>(cars), {}));
+        eng::Assets::CreateData<Vrek::QelTrackData>("Tracks/Oval").scene = "Oval";
+    }
+};
+
+// A broken driver or championship is named in one error line and left out; the rest stands.
+TEST_F(KitFileTest, ABrokenChampionshipIsLeftOutWithOneLine) {
+    CarsAndTrack();
+    const std::string fine =
+        R"("difficulty": "Easy", "rounds": [{"track": "Oval", "laps": 3}],
+           "racers": ["Ann", "Bob"], "points": [3, 1], "rewards": [{"currency": 5}, {}])";
+    const auto entry = [&fine](const std::string& asset, const std::string& change) {
+        return R"({"asset": ")" + asset + R"(", "name": ")" + asset + R"( Champs", )" + fine +
+               change + "}";
+    };
+    Write("champs.json",
+          R"({
+      "drivers": [
+        {"asset": "CarAnn", "name": "Ann", "number": "#1", "car": "Superstock", "paint": "#102030"},
+        {"asset": "CarBob", "name": "Bob", "number": "#2", "car": "Superstock", "paint": "#203040"},
+        {"asset": "CarCid", "name": "Cid", "number": "#3", "car": "Bicycle", "paint": "#203040"},
+        {"asset": "CarDee", "name": "Ann", "number": "#4", "car": "Superstock", "paint": "#203040"}
+      ],
+      "championships": [)" +
+              entry("Good", "") + "," + entry("Currency", "") + "," + entry("Taken", "") + "," +
+              entry("NZChamps", "") + "," + entry("Good", "") + "," +
+              entry("Moon", R"(, "rounds": [{"track": "Moon"}])") + "," +
+              entry("Drift", R"(, "rounds": [{"track": "Oval", "raceType": "Drift"}])") + "," +
+              entry("Cid", R"(, "racers": ["Ann", "Cid"])") + "," +
+              entry("Twice", R"(, "racers": ["Ann", "Ann"])") + "," +
+              entry("Short", R"(, "points": [3])") + "," +
+              entry("Poor", R"(, "rewards": [{"currency": 5}])") + "," +
+              entry("Level", R"(, "difficulty": "Insane")") + "]}");
+    const auto read = RegisterChampionships({"Taken", "Currency"}, "champs.json", "cars.json");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->Name(), "Good");
+    EXPECT_EQ(read[0]->qelchampionshipRacers.size(), 2u);
+    for (const char* line :
+         {"drivers[2].car must name a car of the cars file; the driver is left out",
+          "drivers[3].name is used by another driver; the driver is left out",
+          "championships[1].asset is a key the game already stores",
+          "championships[2].asset is a key the game already stores",
+          "championships[3].asset is a key the game already stores",
+          "championships[4].asset is a key the game already stores",
+          "championships[5].rounds[0].track must name a track scene of the game",
+          "championships[6].rounds[0].raceType must be Circuit, LapKnockout or Elimination",
+          "championships[7].racers[1] must name a driver of the file",
+          "championships[8].racers[1] is listed twice",
+          "championships[9].points must hold 2 to 16 numbers, not 1",
+          "championships[10].rewards must hold a reward for every finishing position",
+          "championships[11].difficulty must be Easy, Medium or Hard"}) {
+        EXPECT_TRUE(LogContains(eng::LogLevel::Error,
+                                std::string("Championships file champs.json: ") + line))
+            << line;
+    }
+}
+
+TEST_F(KitFileTest, AChampionshipsFileThatCannotBeReadGivesNone) {
+    Write("champs.json", R"({"drivers": []})");
+    EXPECT_TRUE(RegisterChampionships({}, "champs.json", "cars.json").empty());
+    EXPECT_TRUE(LogContains(eng::LogLevel::Warning,
+                            "Championships file champs.json: no car is registered; its drivers "
+                            "and championships are left out"))
+        << "without cars: one line, not one for each driver";
+    CarsAndTrack();
+    EXPECT_TRUE(RegisterChampionships({}, "none.json", "cars.json").empty());
+    EXPECT_TRUE(RegisterChampionships({}, "champs.json", "cars.json").empty());
+    EXPECT_TRUE(LogContains(eng::LogLevel::Error,
+                            "Championships file champs.json: championships is missing"));
+}
 
 // A broken entry is named in one error line and left out; the rest stands.
 TEST_F(KitFileTest, ABrokenEntryIsLeftOutWithOneLine) {

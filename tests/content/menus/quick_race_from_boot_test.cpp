@@ -19,6 +19,7 @@
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 #include "game/championships/coin_flip.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/car_control.h"
 #include "game/common/setup_hooks.h"
@@ -28,9 +29,11 @@
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
 #include "game/shell/player_info.h"
+#include "game/shell/qel_scene_controller.h"
 #include "game/shell/shell_hooks.h"
 #include "game/vehicles/audio/sound_manager.h"
 #include "game/vehicles/camera/qel_mirror_camera.h"
+#include "game/vehicles/damage/vehicle_damage.h"
 #include "game/vehicles/input/vehicle_standard_input.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "tests/content/menus/played_game_test.h"
@@ -213,7 +216,7 @@ TEST_F(QuickRaceFromBootTest, ATeamWinOnAFullDiskReachesTheFileOnceThereIsRoom) 
 }
 
 // The options set through their screens, then a race: the mirror, the standings, the engine's
-// damage, the steering assist and the music are as the player left them.
+// and the wheels' damage, the steering assist and the music are as the player left them.
 TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Vrek::SoundManager::instance);
@@ -224,7 +227,8 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
           "OptionsPanel/Buttons/IN-RACE STANDINGS", "InGameStandingsOptionsPanel/Card/Switch",
           // From the standings, back goes to the main screen.
           "BackButton/Back", "MainPanel/Buttons/Options", "OptionsPanel/Buttons/ENGINE DAMAGE",
-          "EngineOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/AUDIO",
+          "EngineOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/WHEEL DAMAGE",
+          "WheelOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/AUDIO",
           "AudioOptionsPanel/Card/Music", "BackButton/Back",
           "OptionsPanel/Buttons/STEERING ASSIST"})
         ASSERT_TRUE(Press(step)) << step;
@@ -234,6 +238,7 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
     EXPECT_EQ(eng::PlayerPrefs::GetInt("RearViewEnabled", -1), 0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("InRaceStandings", -1), 0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("EngineDamage", -1), 2);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("WheelDamage", -1), 2);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("MusicOn", -1), 0);
     EXPECT_FALSE(Vrek::SoundManager::instance->musicOn);
 
@@ -251,6 +256,12 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->badEngineDamageLevel, 7) << "the thresholds of high engine damage";
     EXPECT_EQ(input->extremeEngineDamageLevel, 11);
+    const auto* damage = player->GetComponent<Dravo::VehicleDamage>();
+    ASSERT_NE(damage, nullptr);
+    EXPECT_FLOAT_EQ(damage->wheelRemovalThreshold, 0.28f) << "a high wheel damage's thresholds";
+    EXPECT_FLOAT_EQ(damage->wheelDamageThreshold, 0.23f);
+    EXPECT_FLOAT_EQ(damage->nodeDamageRadius, 1.6f);
+    EXPECT_FLOAT_EQ(damage->maxNodeRotation, 45);
     const auto* car = player->GetComponent<Dravo::VehicleController>();
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(car->steeringAssist);
@@ -274,8 +285,35 @@ TEST_F(QuickRaceFromBootTest, EverySeamTheShippedGameUsesIsConnected) {
     kit.StartVehicleSetup();
     game::SetupHooks::ExitVehicleSetup();
     EXPECT_FALSE(kit.vehicleSetupPanel->ActiveSelf());
-    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/MainMenu"));
-    ASSERT_TRUE(InScene("MainMenu25", 10));
+
+    // A single-driver championship from the kit garage: the AI's opponent level comes from it,
+    // the scene loader's restart takes back a round handed over, and the exit discards it.
+    ASSERT_TRUE(ClickAndWait("KitCanvas/MainPanel/Buttons/Championships"));
+    ASSERT_TRUE(ClickAndWait("KitCanvas/ChampionshipSelectPanel/Actions/Start"));
+    ASSERT_TRUE(InScene("Oval", 10));
+    RunFrames(2);
+    using Vrek::QelChampionshipManager;
+    ASSERT_NE(QelChampionshipManager::Current(), nullptr);
+    const auto level = Vrek::ChampionshipOpponents::Current();
+    ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(level->opponentsEasy);
+    const std::string driver = QelChampionshipManager::Current()->qelchampionshipRacers[0].name;
+    QelChampionshipManager::Current()->SetPointsForRacer(driver, 15);
+    ASSERT_TRUE(Vrek::QelSceneController::Current()->ReloadScene());
+    EXPECT_EQ(QelChampionshipManager::Current()->GetPointsForRacer(driver), 0)
+        << "the restarted round's points taken back";
+    RunFrames(3);
+    ASSERT_TRUE(RunUntil([] { return Vrek::RaceManager::instance->raceStarted; }, 15 * kSecond));
+    eng::Input::FeedKey(eng::Key::Escape, true);
+    RunFrames(1);
+    eng::Input::FeedKey(eng::Key::Escape, false);
+    RunFrames(1);
+    ASSERT_TRUE(Click("RaceHUD/ChampionshipPausePanel/Exit"));
+    RunFrames(1);
+    ASSERT_TRUE(Click("RaceHUD/Prompts/ExitPrompt/Accept"));
+    EXPECT_EQ(QelChampionshipManager::Current(), nullptr) << "discarded at once";
+    EXPECT_FALSE(Vrek::ChampionshipOpponents::Current().has_value());
+    ASSERT_TRUE(InScene("MainMenu25", 15));
     RunFrames(2);
 
     ASSERT_TRUE(StartDefaultQuickRace("Derby"));

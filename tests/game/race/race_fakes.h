@@ -34,11 +34,13 @@ public:
     void StartPlaying() override { playing = true; }
     void ViewReplay() override { viewed = true; }
     std::vector<eng::Handle<eng::Entity>> RecordedCars() const override { return cars; }
+    void AddBrokenWheelsToReplay(eng::Entity& wheel) override { brokenWheels.emplace_back(&wheel); }
     int frames = 0;
     bool recording = true;
     bool playing = false;
     bool viewed = false;
     std::vector<eng::Handle<eng::Entity>> cars;
+    std::vector<eng::Handle<eng::Entity>> brokenWheels;
 };
 
 }  // namespace Vrek::testing

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "game/championships/qel_championship_manager.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "tests/game/vehicles/ai/ai_fixture.h"
 
@@ -101,6 +103,34 @@ TEST_F(AiTacticsTest, TheAttackSearchPrefersTheRivalLeaderNearbyFromLapTwoAndDro
     hunter.GetClosestEnemy();
     EXPECT_EQ(hunter.targetAttack.Get(), &closer.GetTransform());
     (void)mate;
+}
+
+TEST_F(AiTacticsTest, InASingleDriverChampionshipItsLeadersAreTheFirstCandidates) {
+    OpponentControl& hunter = MakeAiCar("Hunter", "11", {0, 0, 0});
+    OpponentControl& leader = MakeAiCar("Leader", "12", {0, 0, 20});
+    OpponentControl& second = MakeAiCar("Second", "13", {0, 0, 8});
+    MakeAiCar("Back", "14", {0, 0, 4});
+    RunFrames(1);
+    CollectRacers();
+    race_->qeltop6Racers = {&hunter.GetEntity(), &second.GetEntity(), &leader.GetEntity()};
+    hunter.teamCode = "11";
+    hunter.SetUpAttackCandidates();
+    EXPECT_EQ(hunter.possibleTargets.size(), 3u) << "without a championship, the top six wait";
+
+    auto& data = eng::Assets::CreateData<QelChampionshipData>("Championships/Test");
+    eng::Entity::Create(QelChampionshipManager::kCarrierName)
+        .AddComponent<QelChampionshipManager>()
+        .qelchampionshipData = &data;
+    hunter.SetUpAttackCandidates();
+    ASSERT_EQ(hunter.possibleTargets.size(), hunter.targetStatistics.size());
+    std::vector<std::string> order;
+    for (size_t i = 0; i < hunter.possibleTargets.size(); ++i) {
+        EXPECT_EQ(&hunter.possibleTargets[i]->GetEntity(), &hunter.targetStatistics[i]->GetEntity())
+            << "the two lists stay parallel";
+        order.push_back(hunter.possibleTargets[i]->GetEntity().Name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Second", "Leader", "Back"}))
+        << "the leaders first, the car itself never, nobody twice";
 }
 
 TEST_F(AiTacticsTest, WithoutAnAttackTargetTheCarSteersAtThePath) {
