@@ -63,6 +63,29 @@ Samples LoopedNoise(size_t count, float smoothing, uint32_t seed) {
     return out;
 }
 
+// A sinusoid sampled at the clips' rate, turned on by a fixed angle a sample: a few
+// multiplications where a sine costs far more, and the clips are made at every start of the game
+// (a sine for each part of each sample held every start up). Over a second it strays from the
+// exact sine by far less than a float can show.
+class Phasor {
+public:
+    Phasor(double cyclesPerSecond, double phase)
+        : cos_(std::cos(phase)),
+          sin_(std::sin(phase)),
+          stepCos_(std::cos(kTwoPi * cyclesPerSecond / kRate)),
+          stepSin_(std::sin(kTwoPi * cyclesPerSecond / kRate)) {}
+    double Sin() const { return sin_; }
+    double Cos() const { return cos_; }
+    void Advance() {
+        const double c = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = c;
+    }
+
+private:
+    double cos_, sin_, stepCos_, stepSin_;
+};
+
 // One second of the engine at `rpm`: the firing note with its harmonics, the once-a-turn
 // unevenness of the cylinders that gives a V8 its burble, and exhaust rush pulsing with each
 // firing. Every part is a whole number of cycles a second.
@@ -72,21 +95,25 @@ Samples EngineNote(float rpm, uint32_t seed) {
     const Samples rush = LoopedNoise(kRate, 0.25f, seed);
     Noise phases(seed * 7 + 1);
     constexpr int kHarmonics = 18;
-    double phase[kHarmonics];
+    std::vector<Phasor> harmonics;
     double level[kHarmonics];
     for (int k = 0; k < kHarmonics; ++k) {
-        phase[k] = (phases.Next() + 1) * kTwoPi / 2;
+        harmonics.emplace_back((k + 1) * firing, (phases.Next() + 1) * kTwoPi / 2);
         level[k] = 1 / std::pow(k + 1, 1.1);
     }
+    Phasor once(turn, 0), twice(2 * turn, 1.3), pulse(firing, 0);
     Samples s(kRate);
     for (int i = 0; i < kRate; ++i) {
-        const double t = static_cast<double>(i) / kRate;
         double v = 0;
-        for (int k = 0; k < kHarmonics; ++k)
-            v += std::sin(kTwoPi * (k + 1) * firing * t + phase[k]) * level[k];
-        v += 0.45 * std::sin(kTwoPi * turn * t) + 0.25 * std::sin(kTwoPi * 2 * turn * t + 1.3);
-        const double pulse = 0.5 + 0.5 * std::cos(kTwoPi * firing * t);
-        v += 0.6 * rush[static_cast<size_t>(i)] * pulse;
+        for (int k = 0; k < kHarmonics; ++k) {
+            v += harmonics[static_cast<size_t>(k)].Sin() * level[k];
+            harmonics[static_cast<size_t>(k)].Advance();
+        }
+        v += 0.45 * once.Sin() + 0.25 * twice.Sin();
+        v += 0.6 * rush[static_cast<size_t>(i)] * (0.5 + 0.5 * pulse.Cos());
+        once.Advance();
+        twice.Advance();
+        pulse.Advance();
         s[static_cast<size_t>(i)] = static_cast<float>(v);
     }
     Normalise(s, kPeak);
@@ -95,12 +122,13 @@ Samples EngineNote(float rpm, uint32_t seed) {
 
 // The straight-cut reverse gear's whine.
 Samples ReverseWhine() {
+    Phasor first(700, 0), second(1400, 0), third(2100, 0);
     Samples s(kRate);
-    for (int i = 0; i < kRate; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        s[static_cast<size_t>(i)] =
-            static_cast<float>(std::sin(kTwoPi * 700 * t) + 0.4 * std::sin(kTwoPi * 1400 * t) +
-                               0.2 * std::sin(kTwoPi * 2100 * t));
+    for (float& v : s) {
+        v = static_cast<float>(first.Sin() + 0.4 * second.Sin() + 0.2 * third.Sin());
+        first.Advance();
+        second.Advance();
+        third.Advance();
     }
     Normalise(s, kPeak);
     return s;
@@ -125,13 +153,16 @@ Samples TurboDump() {
 // The starter turning a stalled engine over, six pulls a second.
 Samples EngineStall() {
     const Samples grit = LoopedNoise(kRate, 0.3f, 41);
+    Phasor pulls(6, 0), buzz(120, 0), overtone(240, 0);
     Samples s(kRate);
     for (int i = 0; i < kRate; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double pull = std::pow(0.5 + 0.5 * std::sin(kTwoPi * 6 * t), 3);
-        const double buzz = std::sin(kTwoPi * 120 * t) + 0.5 * std::sin(kTwoPi * 240 * t);
-        s[static_cast<size_t>(i)] =
-            static_cast<float>(pull * (buzz + 0.7 * grit[static_cast<size_t>(i)]));
+        const double lift = 0.5 + 0.5 * pulls.Sin();
+        const double pull = lift * lift * lift;
+        s[static_cast<size_t>(i)] = static_cast<float>(
+            pull * (buzz.Sin() + 0.5 * overtone.Sin() + 0.7 * grit[static_cast<size_t>(i)]));
+        pulls.Advance();
+        buzz.Advance();
+        overtone.Advance();
     }
     Normalise(s, kPeak);
     return s;
