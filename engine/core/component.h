@@ -36,12 +36,15 @@ uint32_t TypeIdOf(const Component& c);
 }  // namespace detail
 
 // The callbacks a component type overrides; found at compile time so the frame loop only visits
-// components that do something in a phase.
+// components that do something in a phase, and the physics only hands its contacts to components
+// that answer them.
 enum PhaseBits : uint8_t {
     kPhaseStart = 1 << 0,
     kPhaseUpdate = 1 << 1,
     kPhaseFixedUpdate = 1 << 2,
     kPhaseLateUpdate = 1 << 3,
+    kFramePhases = kPhaseStart | kPhaseUpdate | kPhaseFixedUpdate | kPhaseLateUpdate,
+    kPhaseContacts = 1 << 4,  // any of the collision and trigger callbacks
 };
 
 // A piece of behaviour or data on an entity. The entity owns it; the engine calls it:
@@ -106,6 +109,8 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // Whether the type overrides any of the six above.
+    bool AnswersContacts() const { return (phases_ & kPhaseContacts) != 0; }
 
 private:
     friend class Entity;
@@ -143,6 +148,15 @@ constexpr uint8_t PhasesOf() {
         bits |= kPhaseFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         bits |= kPhaseLateUpdate;
+    using OnCollision = void (Component::*)(const Collision&);
+    using OnTrigger = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), OnCollision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), OnCollision> ||
+                  !std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
+        bits |= kPhaseContacts;
     return bits;
 }
 

@@ -37,7 +37,7 @@ bool Lifecycle::IsLive(const Entity& e) {
 }
 
 void Lifecycle::QueueStart(Component& c) {
-    if (c.life_.started || c.life_.inStartQueue || c.phases_ == 0) return;
+    if (c.life_.started || c.life_.inStartQueue || (c.phases_ & kFramePhases) == 0) return;
     c.life_.inStartQueue = true;
     State().startQueue.push_back(&c);
 }

@@ -188,8 +188,9 @@ void ContactTracker::Deliver(const Event& e, int s) {
     Entity* entity = e.touch.side[s].entity.Get();
     if (!Receives(entity)) return;
     receivers_.clear();
-    for (const auto& c : entity->Components())
-        receivers_.emplace_back(c.get());
+    for (const auto& c : entity->Components()) {
+        if (c->AnswersContacts()) receivers_.emplace_back(c.get());
+    }
     for (size_t i = 0; i < receivers_.size(); ++i) {
         if (!Receives(entity)) return;
         Component* c = receivers_[i].Get();

@@ -145,6 +145,10 @@ public:
 private:
     int* count_;
 };
+// Contacts go only to the kinds of component that answer them: overriding any one callback is
+// enough, and a component that overrides none is passed over.
+static_assert((detail::PhasesOf<ExitCounter>() & kPhaseContacts) != 0);
+static_assert((detail::PhasesOf<Rigidbody>() & kPhaseContacts) == 0);
 
 TEST_F(PhysicsTest, EntityTurnedOffOrDestroyedInACallbackHearsNoMore) {
     Ground();
