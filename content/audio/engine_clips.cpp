@@ -94,20 +94,29 @@ Samples EngineNote(float rpm, uint32_t seed) {
     const double turn = firing / kFiringsPerTurn;
     const Samples rush = LoopedNoise(kRate, 0.25f, seed);
     Noise phases(seed * 7 + 1);
+    // The harmonics as phasors side by side, each as long as its level, so one loop turns them
+    // all on a sample and their sines add up to the note.
     constexpr int kHarmonics = 18;
-    std::vector<Phasor> harmonics;
-    double level[kHarmonics];
+    double re[kHarmonics], im[kHarmonics], stepRe[kHarmonics], stepIm[kHarmonics];
     for (int k = 0; k < kHarmonics; ++k) {
-        harmonics.emplace_back((k + 1) * firing, (phases.Next() + 1) * kTwoPi / 2);
-        level[k] = 1 / std::pow(k + 1, 1.1);
+        const double phase = (phases.Next() + 1) * kTwoPi / 2;
+        const double level = 1 / std::pow(k + 1, 1.1);
+        const double step = kTwoPi * (k + 1) * firing / kRate;
+        re[k] = level * std::cos(phase);
+        im[k] = level * std::sin(phase);
+        stepRe[k] = std::cos(step);
+        stepIm[k] = std::sin(step);
     }
     Phasor once(turn, 0), twice(2 * turn, 1.3), pulse(firing, 0);
     Samples s(kRate);
     for (int i = 0; i < kRate; ++i) {
         double v = 0;
+        for (int k = 0; k < kHarmonics; ++k)
+            v += im[k];
         for (int k = 0; k < kHarmonics; ++k) {
-            v += harmonics[static_cast<size_t>(k)].Sin() * level[k];
-            harmonics[static_cast<size_t>(k)].Advance();
+            const double turned = re[k] * stepRe[k] - im[k] * stepIm[k];
+            im[k] = im[k] * stepRe[k] + re[k] * stepIm[k];
+            re[k] = turned;
         }
         v += 0.45 * once.Sin() + 0.25 * twice.Sin();
         v += 0.6 * rush[static_cast<size_t>(i)] * (0.5 + 0.5 * pulse.Cos());
