@@ -87,7 +87,9 @@ constexpr double kPole = 1e-6;
 Vec3 Quat::EulerAngles() const {
     const RotationMatrix m(*this);
     // m12 = -sin(pitch); m10, m11 = cos(pitch) * (sin, cos)(roll).
-    const double cosPitch = std::hypot(m.M10(), m.M11());
+    // The matrix's entries lie within [-1, 1]: the plain square root cannot overflow, and costs
+    // a fraction of hypot's.
+    const double cosPitch = std::sqrt(m.M10() * m.M10() + m.M11() * m.M11());
     const double pitch = std::atan2(-m.M12(), cosPitch);
     const bool pole = !(cosPitch > kPole);
     const double yaw = pole ? std::atan2(-m.M20(), m.M00()) : std::atan2(m.M02(), m.M22());
@@ -98,8 +100,9 @@ Vec3 Quat::EulerAngles() const {
 
 float Quat::Roll() const {
     const RotationMatrix m(*this);
-    const double cosPitch = std::hypot(m.M10(), m.M11());
-    return cosPitch > kPole ? WrapDegrees(std::atan2(m.M10(), m.M11()) / kDeg2RadD) : 0.0f;
+    const double cosPitchSquared = m.M10() * m.M10() + m.M11() * m.M11();
+    return cosPitchSquared > kPole * kPole ? WrapDegrees(std::atan2(m.M10(), m.M11()) / kDeg2RadD)
+                                           : 0.0f;
 }
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
