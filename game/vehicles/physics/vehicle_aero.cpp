@@ -7,7 +7,7 @@
 namespace Dravo {
 
 void VehicleController::ApplyAero(StepFrame& frame) const {
-    const eng::Vec3 velocity = frame.body->Velocity();
+    const eng::Vec3 velocity = frame.linear;
     const float speed = velocity.Magnitude();
     if (speed < 1e-3f) return;
     const eng::Vec3 drag = velocity * (-aeroDrag * speed);

@@ -62,12 +62,12 @@ void VehicleController::FixedUpdate() {
     eng::Rigidbody* body = runtime_.body.Get();
     if (body == nullptr) return;
 
-    const eng::Transform& t = GetTransform();
+    const eng::Quat turn = GetTransform().Rotation();
     StepFrame frame;
     frame.body = body;
-    frame.forward = t.Forward();
-    frame.up = t.Up();
-    frame.right = t.Right();
+    frame.forward = turn * eng::Vec3::Forward();
+    frame.up = turn * eng::Vec3::Up();
+    frame.right = turn * eng::Vec3::Right();
     frame.dt = eng::Time::DeltaTime();
     frame.wheelbase = runtime_.frontPosition - runtime_.rearPosition;
     frame.steer = eng::Mathf::Clamp(steerInput, -1.0f, 1.0f);
@@ -75,7 +75,9 @@ void VehicleController::FixedUpdate() {
     frame.brake = eng::Mathf::Clamp01(brakeInput);
     frame.handbrake = eng::Mathf::Clamp01(handbrakeInput);
     frame.centre = body->WorldCentreOfMass();
-    m_speed = eng::Vec3::Dot(body->Velocity(), frame.forward);
+    frame.linear = body->Velocity();
+    frame.angular = body->AngularVelocity();
+    m_speed = eng::Vec3::Dot(frame.linear, frame.forward);
 
     UpdateSteering(frame);
     int grounded = 0;

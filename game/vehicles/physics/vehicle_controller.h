@@ -128,6 +128,11 @@ private:
         // the body at once: the same push and turn as each force at its own point.
         eng::Vec3 centre{};
         eng::Vec3 force{}, torque{};
+        // The body's velocities as the step starts: forces change them only in the physics step.
+        eng::Vec3 linear{}, angular{};
+        eng::Vec3 PointVelocity(eng::Vec3 at) const {
+            return linear + eng::Vec3::Cross(angular, at - centre);
+        }
         void Push(eng::Vec3 f, eng::Vec3 at) {
             force += f;
             torque += eng::Vec3::Cross(at - centre, f);

@@ -9,7 +9,7 @@ namespace Dravo {
 void VehicleController::UpdateSteering(const StepFrame& frame) {
     float assist = 0;
     if (steeringAssist) {
-        const float slide = SlideAngle(frame.forward, frame.up, frame.body->Velocity());
+        const float slide = SlideAngle(frame.forward, frame.up, frame.linear);
         assist = SteeringAssistAngle(slide, m_speed, steeringAssistRatio);
     }
     runtime_.steerAngle = WheelSteerAngle(maxSteerAngle, frame.steer, assist);

@@ -38,7 +38,7 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, StepFrame& frame) c
     const Vec3 forward = Vec3::ProjectOnPlane(heading, contact.normal).Normalized();
     const Vec3 side = Vec3::Cross(contact.normal, forward);
 
-    const Vec3 velocity = frame.body->GetPointVelocity(contact.point);
+    const Vec3 velocity = frame.PointVelocity(contact.point);
     const float forwardSpeed = Vec3::Dot(velocity, forward);
     const float sideSpeed = Vec3::Dot(velocity, side);
     const float grip = GripOf(wheel);
