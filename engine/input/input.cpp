@@ -99,6 +99,14 @@ bool Input::GetPadButton(int button) {
     return ValidPadButton(button) && GetKey(PadButtonKey(button));
 }
 
+bool Input::AnyPadButton() {
+    const auto& held = Synced().now.held;
+    for (int button = 0; button < kPadButtonCount; ++button) {
+        if (held[Index(PadButtonKey(button))]) return true;
+    }
+    return false;
+}
+
 float Input::GetPadAxis(PadAxis axis) {
     if (axis >= PadAxis::Count) return 0.0f;
     return Synced().pad[static_cast<size_t>(axis)];

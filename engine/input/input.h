@@ -29,6 +29,8 @@ public:
     static bool AnyKeyDown();
     // Pad buttons 0..19; other numbers log an error and read false.
     static bool GetPadButton(int button);
+    // Any pad button held, in one look.
+    static bool AnyPadButton();
     static float GetPadAxis(PadAxis axis);
 
     // Named axes and buttons of the configuration. An unknown name logs an error once and reads

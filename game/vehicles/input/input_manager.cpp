@@ -16,7 +16,6 @@ namespace {
 
 using eng::PadAxis;
 
-constexpr int kPadButtons = 20;
 constexpr std::array kDetectedAxes = {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers",
                                       "RightAnalogHorizontal", "RightAnalogVertical"};
 
@@ -76,13 +75,6 @@ eng::AxisSettings PadButtonSetting(const char* name, eng::Key key) {
     return a;
 }
 
-bool PadButtonHeld() {
-    for (int button = 0; button < kPadButtons; ++button) {
-        if (eng::Input::GetPadButton(button)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void InputManager::DefinePadBindings() {
@@ -134,7 +126,7 @@ void InputManager::MobileInputChanged() {
 }
 
 bool InputManager::DetectControllerInput() {
-    if (PadButtonHeld()) return true;
+    if (eng::Input::AnyPadButton()) return true;
     for (const char* axis : kDetectedAxes) {
         if (eng::VirtualInput::GetAxisRaw(axis) != 0.0f) return true;
     }

@@ -98,12 +98,14 @@ TEST_F(InputTest, GameAxesAndButtonsAreDefinedByName) {
     start.positive = PadButtonKey(7);
     Input::DefineAxis(start);
 
+    EXPECT_FALSE(Input::AnyPadButton());
     Input::FeedPadAxis(PadAxis::RightTrigger, 0.75f);
     Input::FeedPadButton(7, true);
     RunFrames(1);
     EXPECT_FLOAT_EQ(Input::GetAxis("RT"), 0.75f);
     EXPECT_TRUE(Input::GetButtonDown("Start"));
     EXPECT_TRUE(Input::GetPadButton(7));
+    EXPECT_TRUE(Input::AnyPadButton());
     // Pad buttons are not keyboard use.
     EXPECT_FALSE(Input::AnyKeyDown());
 }
