@@ -52,6 +52,11 @@ DentMesh::DentMesh(std::span<const eng::Vec3> rest, std::span<const uint32_t> tr
     ResetFaces(rest_);
     faceStamp_.assign(faceNormals_.size(), 0);
     vertexStamp_.assign(rest_.size(), 0);
+    // A dent takes each vertex and triangle once at most: with room for all of them, no dent in
+    // a race allocates.
+    moved_.reserve(rest_.size());
+    faces_.reserve(faceNormals_.size());
+    touched_.reserve(rest_.size());
 }
 
 void DentMesh::Reset() {

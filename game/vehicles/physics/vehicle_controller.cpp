@@ -154,6 +154,8 @@ void VehicleController::FlushImpacts() {
 int VehicleController::AddImpactListener(ImpactListener listener) {
     const int id = runtime_.nextListenerId++;
     runtime_.listeners.emplace_back(id, std::move(listener));
+    // Room for every listener in the list an impact walks, so a crash in the race allocates none.
+    runtime_.calling.reserve(runtime_.listeners.size());
     return id;
 }
 
