@@ -4,6 +4,7 @@
 
 #include "game/race/progress_tracker.h"
 #include "game/race/race_manager.h"
+#include "game/race/replay_manager.h"
 #include "game/race/statistics.h"
 
 namespace Vrek {
@@ -39,7 +40,8 @@ int RankManager::RankedCount() const {
 }
 
 void RankManager::Update() {
-    SortRacers();
+    // The standings stand still while the race is watched again.
+    if (!ReplayManager::IsPlaying()) SortRacers();
 }
 
 void RankManager::SortRacers() {

@@ -29,16 +29,21 @@ public:
 // A recorder holding `frames` frames of the cars it was given.
 class FakeRecorder : public ReplayRecorderControl {
 public:
+    void GetRacersAndStartRecording(const std::vector<eng::Handle<eng::Entity>>& racers) override {
+        cars = racers;
+    }
     int TotalFrames() const override { return frames; }
     void StopRecording() override { recording = false; }
     void StartPlaying() override { playing = true; }
     void ViewReplay() override { viewed = true; }
     std::vector<eng::Handle<eng::Entity>> RecordedCars() const override { return cars; }
+    void AddBrokenWheelsToReplay(eng::Entity& wheel) override { brokenWheels.emplace_back(&wheel); }
     int frames = 0;
     bool recording = true;
     bool playing = false;
     bool viewed = false;
     std::vector<eng::Handle<eng::Entity>> cars;
+    std::vector<eng::Handle<eng::Entity>> brokenWheels;
 };
 
 }  // namespace Vrek::testing
