@@ -53,7 +53,8 @@ void GhostVehicle::StartGhost() {
         eng::Destroy(*tracker);
     for (eng::AudioSource* source : ghost.GetComponentsInChildren<eng::AudioSource>(true))
         source->SetMute(true);
-    for (eng::ParticleSystem* particles : ghost.GetComponentsInChildren<eng::ParticleSystem>(true)) {
+    for (eng::ParticleSystem* particles :
+         ghost.GetComponentsInChildren<eng::ParticleSystem>(true)) {
         if (&particles->GetEntity() != &ghost) particles->GetEntity().SetActive(false);
     }
 }

@@ -36,18 +36,12 @@ void RecordedCarState::Apply(eng::Transform& car, Dravo::VehicleController* cont
 
 void PlaceRecorded(eng::Transform& object, eng::Vec3 position, eng::Quat rotation,
                    eng::Vec3 velocity, eng::Vec3 angularVelocity, bool normalSpeed) {
+    // A body's move operations set its transform, which the physics takes up at its next step
+    // (as a teleport, velocity kept); the pose is put back as it was read.
+    object.RestorePositionAndRotation(position, rotation);
     eng::Rigidbody* body = object.GetEntity().GetComponent<eng::Rigidbody>();
-    if (body == nullptr) {
-        object.SetPositionAndRotation(position, rotation);
-        return;
-    }
+    if (body == nullptr) return;
     if (body->IsKinematic() == normalSpeed) body->SetKinematic(!normalSpeed);
-    if (normalSpeed) {
-        body->MovePosition(position);
-        body->MoveRotation(rotation);
-    } else {
-        object.SetPositionAndRotation(position, rotation);
-    }
     body->SetVelocity(velocity);
     body->SetAngularVelocity(angularVelocity);
 }

@@ -24,8 +24,8 @@ struct RecordedCarState {
 
     static RecordedCarState Read(const eng::Transform& car,
                                  const Dravo::VehicleController* controller);
-    // At normal speed the body is moved through the physics and takes its own step from there;
-    // otherwise it is placed and held (kinematic), so the frame stays exactly as recorded.
+    // At normal speed the body is moved and takes its own physics step from there; otherwise it
+    // is held (kinematic), so the frame stays exactly as recorded.
     void Apply(eng::Transform& car, Dravo::VehicleController* controller, bool normalSpeed) const;
 };
 

@@ -33,7 +33,8 @@ void ReplayControls::ChangeTarget() {
 
 void ReplayControls::SwitchCamera() {
     if (PlayingReplay() == nullptr) return;
-    if (CameraManager* cameras = CameraManager::instance.Get()) cameras->SwicthBetweenReplayCameras();
+    if (CameraManager* cameras = CameraManager::instance.Get())
+        cameras->SwicthBetweenReplayCameras();
 }
 
 }  // namespace Vrek

@@ -134,9 +134,9 @@ size_t ReplayManager::RecordingBytes() const {
 void ReplayManager::RecordFrame() {
     if (RecordingBytes() + FrameBytes() > kMaxRecordingBytes) {
         if (!boundWarned_) {
-            eng::Log::Warning(fmt::format(
-                "The replay is full ({} MB): the race from here on is not recorded",
-                kMaxRecordingBytes >> 20));
+            eng::Log::Warning(
+                fmt::format("The replay is full ({} MB): the race from here on is not recorded",
+                            kMaxRecordingBytes >> 20));
         }
         boundWarned_ = true;
         StopRecording();
@@ -193,13 +193,14 @@ void ReplayManager::ViewReplay() {
     if (totalFrames_ < 1) return;
     if (CameraManager* cameras = CameraManager::instance.Get()) cameras->ActivateCinematicCamera();
     DisableInputs();
-    if (RaceManager* race = RaceManager::instance.Get())
-        race->SwitchRaceState(RaceState::Replay);
+    if (RaceManager* race = RaceManager::instance.Get()) race->SwitchRaceState(RaceState::Replay);
+    KeepRaceEndPoses();
     replayState = ReplayState::Playing;
     if (CurrentFrame <= 2) ResetRaceValues();
 }
 
 void ReplayManager::StartPlaying() {
+    KeepRaceEndPoses();
     replayState = ReplayState::Playing;
 }
 
@@ -285,12 +286,29 @@ void ReplayManager::ExitReplay() {
     }
     AdjustPlaybackSpeed(1);
     replayState = ReplayState::NONE;
-    ZeroInputs();
+    RestoreRaceEndPoses();
 }
 
-// The cars stop where the replay left them instead of driving on with the last recorded inputs,
-// and a car held by a fast or backwards frame falls back under the physics.
-void ReplayManager::ZeroInputs() const {
+void ReplayManager::KeepRaceEndPoses() {
+    if (replayState == ReplayState::Playing) return;
+    raceEndPoses_.clear();
+    for (const Racer& slot : racers) {
+        if (const eng::Transform* car = slot.racer.Get())
+            raceEndPoses_.push_back({slot.racer, car->Position(), car->Rotation(),
+                                     NodeFlags(slot.dravo_controller.Get())});
+    }
+}
+
+// The cars stand where they stood, under the physics again, and do not drive on with the last
+// recorded inputs.
+void ReplayManager::RestoreRaceEndPoses() const {
+    for (const RaceEndPose& kept : raceEndPoses_) {
+        eng::Transform* car = kept.car.Get();
+        if (car == nullptr) continue;
+        PlaceRecorded(*car, kept.position, kept.rotation, {}, {}, true);
+        if (const auto* controller = car->GetEntity().GetComponent<Dravo::VehicleController>())
+            SetNodes(*controller, kept.nodes);
+    }
     for (const Racer& slot : racers) {
         if (Dravo::VehicleController* controller = slot.dravo_controller.Get()) {
             controller->throttleInput = 0;
@@ -298,9 +316,6 @@ void ReplayManager::ZeroInputs() const {
             controller->handbrakeInput = 0;
             controller->steerInput = 0;
         }
-        const eng::Transform* car = slot.racer.Get();
-        eng::Rigidbody* body = car != nullptr ? BodyOf(*car) : nullptr;
-        if (body != nullptr && body->IsKinematic()) body->SetKinematic(false);
     }
 }
 

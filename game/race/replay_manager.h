@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -126,7 +127,18 @@ private:
     bool StepEnded() const;
     void ApplyState(const Racer& slot, const VehicleState& state) const;
     void ApplyLights(int frame) const;
-    void ZeroInputs() const;
+    // Where the cars stood when the replay began; they go back there when it ends, so watching
+    // moves nothing of the race.
+    void KeepRaceEndPoses();
+    void RestoreRaceEndPoses() const;
+
+    struct RaceEndPose {
+        eng::Handle<eng::Transform> car;
+        eng::Vec3 position;
+        eng::Quat rotation;
+        std::array<bool, 4> nodes;
+    };
+    std::vector<RaceEndPose> raceEndPoses_;
 
     int totalFrames_ = 0;
     bool boundWarned_ = false;

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/cars/loose_wheel.h"
+#include "content/race/team_assets.h"
+#include "content/race/track_scenes.h"
+#include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/entity.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/testing/engine_test.h"
+#include "engine/testing/ui_driver.h"
+#include "game/championships/quick_race_manager.h"
+#include "game/race/race_manager.h"
+#include "game/race/replay_manager.h"
+#include "game/race/start_light_control.h"
+#include "game/race/statistics.h"
+#include "game/vehicles/camera/camera_manager.h"
+#include "game/vehicles/camera/cinematic_camera.h"
+#include "game/vehicles/physics/vehicle_controller.h"
+#include "game/vehicles/physics/vehicle_wheel.h"
+
+namespace content {
+namespace {
+
+using Vrek::RaceManager;
+using Vrek::RaceState;
+using Vrek::ReplayManager;
+using Vrek::Statistics;
+
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerSecond = 50;
+constexpr int kPlayerRacer = 3;
+constexpr const char* kResults = "RaceHUD/RaceCompletePanel/RaceResults/";
+constexpr const char* kPanel = "RaceHUD/ReplayPanel/";
+
+struct Pose {
+    eng::Vec3 position;
+    eng::Quat rotation;
+    eng::Vec3 velocity;
+    eng::Vec3 angular;
+    bool wheelOn = true;
+};
+
+struct Frame {
+    std::vector<Pose> cars;
+    eng::Handle<eng::Texture> lightMap;
+    eng::Color lightColour;
+};
+
+Pose PoseOf(const eng::Transform& car) {
+    Pose pose{car.Position(), car.Rotation(), {}, {}};
+    if (const auto* body = car.GetEntity().GetComponent<eng::Rigidbody>()) {
+        pose.velocity = body->Velocity();
+        pose.angular = body->AngularVelocity();
+    }
+    if (const auto* physics = car.GetEntity().GetComponent<Dravo::VehicleController>())
+        pose.wheelOn = physics->Wheels().front()->IsEnabled();
+    return pose;
+}
+
+bool SamePlace(const Pose& a, const Pose& b) {
+    return a.position == b.position && a.rotation.x == b.rotation.x &&
+           a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z &&
+           a.rotation.w == b.rotation.w;
+}
+
+bool Same(const Pose& a, const Pose& b) {
+    return SamePlace(a, b) && a.velocity == b.velocity && a.angular == b.angular &&
+           a.wheelOn == b.wheelOn;
+}
+
+// Watches every car at each physics step, between the replay's own step and the cars': while
+// the race is recorded it keeps each car's pose, and while it plays it compares the frame the
+// replay has just applied with the one it kept, and again once the physics has stepped.
+class PoseLog : public eng::Component {
+public:
+    std::vector<Frame> frames;
+    int appliedFrames = 0;
+    int mismatchedFrames = 0;
+    int heldFrames = 0;
+    int movedHeldFrames = 0;
+    int strayedFrames = 0;
+    int lightMismatches = 0;
+    int indexMismatches = 0;
+
+    void FixedUpdate() override {
+        ReplayManager* replay = ReplayManager::instance.Get();
+        if (replay == nullptr) return;
+        if (replay->replayState == ReplayManager::ReplayState::Recording) {
+            frames.push_back(Capture(*replay));
+            if (static_cast<int>(frames.size()) != replay->GetTotalFrames()) ++indexMismatches;
+        } else if (replay->replayState == ReplayManager::ReplayState::Playing) {
+            Compare(*replay);
+        }
+    }
+
+    void Update() override {
+        const ReplayManager* replay = ReplayManager::instance.Get();
+        if (replay == nullptr || replay->replayState != ReplayManager::ReplayState::Playing ||
+            replay->CurrentFrame >= static_cast<int>(frames.size()))
+            return;
+        const Frame& kept = frames[static_cast<size_t>(replay->CurrentFrame)];
+        const auto cars = replay->RecordedCars();
+        for (size_t i = 0; i < cars.size(); ++i) {
+            const Pose now = PoseOf(cars[i]->GetTransform());
+            const Pose& then = kept.cars[i];
+            if (replay->PlaybackSpeed != 1) {
+                ++heldFrames;
+                if (!SamePlace(now, then)) ++movedHeldFrames;
+            } else if (eng::Vec3::Distance(now.position, then.position) >
+                       then.velocity.Magnitude() * kStep * 1.5f + 0.05f) {
+                ++strayedFrames;
+            }
+        }
+    }
+
+private:
+    static Frame Capture(const ReplayManager& replay) {
+        Frame frame;
+        for (const auto& car : replay.RecordedCars())
+            frame.cars.push_back(PoseOf(car->GetTransform()));
+        if (const auto* material = Vrek::StartLightControl::instance->startLightMaterial.Get()) {
+            frame.lightMap = material->GetTexture(Vrek::StartLightControl::kEmissionMap);
+            frame.lightColour = material->GetColor(Vrek::StartLightControl::kEmissionColor);
+        }
+        return frame;
+    }
+
+    void Compare(const ReplayManager& replay) {
+        if (replay.CurrentFrame >= static_cast<int>(frames.size())) return;
+        const Frame& kept = frames[static_cast<size_t>(replay.CurrentFrame)];
+        const Frame now = Capture(replay);
+        ++appliedFrames;
+        for (size_t i = 0; i < now.cars.size(); ++i) {
+            if (!Same(now.cars[i], kept.cars[i])) {
+                ++mismatchedFrames;
+                break;
+            }
+        }
+        if (now.lightMap != kept.lightMap || now.lightColour != kept.lightColour)
+            ++lightMismatches;
+    }
+};
+
+struct Standing {
+    int lap;
+    int rank;
+    int finishedRank;
+    bool finished;
+    bool knockedOut;
+    std::string totalTime;
+    bool operator==(const Standing&) const = default;
+};
+
+// A seeded quick race on the oval with every seat driven by the AI, as the game's scenes run it,
+// on the fixed step: one physics step a frame.
+class ReplaySceneTest : public eng::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterRaceContent();
+        const auto teams = eng::Assets::LoadAll<Vrek::TeamsDrivers>(kSuperstockTeamsFolder);
+        eng::PlayerPrefs::SetString("PlayerVehicle", TeamCarName(teams[0]->Name(), kPlayerRacer));
+        eng::PlayerPrefs::SetInt("PlayerPole", 1);
+        Vrek::CreateQuickRace(*teams[0], *teams[1]);
+        Step();
+    }
+
+    static void Step(int steps = 1) {
+        for (int i = 0; i < steps; ++i)
+            eng::Engine::Tick(kStep);
+    }
+    template <class F>
+    static bool StepUntil(F done, int seconds) {
+        for (int i = 0; i < seconds * kStepsPerSecond; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    static RaceManager& Race() { return *RaceManager::instance; }
+    static ReplayManager& Replay() { return *ReplayManager::instance; }
+
+    // Loads the race with `laps` laps, the player's seat driven by the AI and the pose log
+    // watching from before the cars are spawned.
+    bool LoadRace(const std::string& scene, int laps, Vrek::RaceType type) {
+        eng::Random::InitState(7);
+        const int subscription = eng::SceneManager::SubscribeSceneLoaded([&](eng::Scene&) {
+            RaceManager* race = RaceManager::instance.Get();
+            if (race == nullptr) return;
+            race->playerCar = eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
+            race->totalLaps = laps;
+            race->_raceType = type;
+            log_ = &eng::Entity::Create("PoseLog").AddComponent<PoseLog>();
+        });
+        eng::SceneManager::LoadScene(scene);
+        Step(2);
+        eng::SceneManager::UnsubscribeSceneLoaded(subscription);
+        if (!RaceManager::instance) return false;
+        const std::string vehicle =
+            Race().playerCar->GetComponent<Statistics>()->racerDetails.vehicleName;
+        for (const auto& car : Race().allDrivers) {
+            if (car && car->GetComponent<Statistics>()->racerDetails.vehicleName == vehicle)
+                car->SetTag(Vrek::kPlayerTag);
+        }
+        return true;
+    }
+
+    static std::vector<Standing> Standings() {
+        std::vector<Standing> rows;
+        for (const auto& car : Race().allDrivers) {
+            const Statistics& s = *car->GetComponent<Statistics>();
+            rows.push_back({s.lap, s.rank, s.finishedRank, s.finishedRace, s.knockedOut,
+                            s.totalRaceTime});
+        }
+        return rows;
+    }
+
+    // A front wheel off an AI car, as a hard hit throws it.
+    static void KnockWheelOff(eng::Entity& car) {
+        auto* physics = car.GetComponent<Dravo::VehicleController>();
+        Dravo::VehicleWheel& wheel = *physics->Wheels().front();
+        eng::Entity& loose = eng::Instantiate(*LooseWheelTemplate(), wheel.GetTransform().Position(),
+                                              wheel.GetTransform().Rotation());
+        loose.GetComponent<eng::Rigidbody>()->SetVelocity(physics->Body()->Velocity() * 1.5f);
+        Replay().AddBrokenWheelsToReplay(loose);
+        wheel.SetEnabled(false);
+    }
+
+    void PlayAt(int speed, int steps) {
+        if (speed != 1) {
+            const char* button = speed == 2 ? "Fast2" : speed == 4 ? "Fast4" : "Rewind2";
+            ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + button));
+            ASSERT_EQ(Replay().PlaybackSpeed, speed);
+        }
+        Step(steps);
+    }
+
+    PoseLog* log_ = nullptr;
+};
+
+// The whole road: a race with a stoppage and a wheel knocked off, recorded to its results; the
+// results' REPLAY; the replay at every speed, each applied frame the race's own to the bit; its
+// controls; the way back to the results, with nothing of the race changed by watching it.
+TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
+    ASSERT_TRUE(LoadRace("Oval", 3, Vrek::RaceType::Runoff));
+    ASSERT_TRUE(eng::testing::Click("RaceHUD/GridPanel/StartRace"));
+    ASSERT_TRUE(StepUntil([] { return Race().raceStarted; }, 15));
+    EXPECT_EQ(Replay().replayState, ReplayManager::ReplayState::Recording);
+    EXPECT_EQ(Replay().racers.size(), 8u);
+
+    Step(15 * kStepsPerSecond);
+    Race().RedLightsStart();
+    ASSERT_TRUE(StepUntil([] { return Race()._raceState == RaceState::RedLights; }, 5));
+    ASSERT_TRUE(StepUntil([] { return Race()._raceState == RaceState::Racing; }, 20));
+    eng::Entity& damaged = *Race().allDrivers[1];
+    KnockWheelOff(damaged);
+    const int wheelFrame = Replay().GetTotalFrames();
+    ASSERT_TRUE(StepUntil([] { return Race().raceCompleted; }, 200));
+    EXPECT_EQ(Replay().replayState, ReplayManager::ReplayState::NONE);
+    const int total = Replay().TotalFrames();
+    ASSERT_EQ(total, static_cast<int>(log_->frames.size()));
+    EXPECT_EQ(log_->indexMismatches, 0);
+    std::printf("recorded %d frames, %zu bytes\n", total, Replay().RecordingBytes());
+
+    ASSERT_TRUE(StepUntil([] { return eng::testing::IsShown(std::string(kResults) +
+                                                            "CalculateResultsButtons"); },
+                          10));
+    ASSERT_TRUE(
+        eng::testing::Click(std::string(kResults) + "CalculateResultsButtons/CalculateResults"));
+    ASSERT_TRUE(StepUntil(
+        [] { return eng::testing::IsShown(std::string(kResults) + "RaceResultsButtons/Replay"); },
+        10));
+    const std::vector<Standing> before = Standings();
+
+    ASSERT_TRUE(eng::testing::Click(std::string(kResults) + "RaceResultsButtons/Replay"));
+    EXPECT_EQ(Race()._raceState, RaceState::Replay);
+    EXPECT_TRUE(eng::testing::IsShown("RaceHUD/ReplayPanel"));
+    EXPECT_TRUE(Vrek::CameraManager::instance->cinematicCamera->IsEnabled());
+    Step(wheelFrame - 40);
+    EXPECT_TRUE(damaged.GetComponent<Dravo::VehicleController>()->Wheels().front()->IsEnabled())
+        << "the wheel is back on before it came off";
+    // Parked out of sight, where each step puts it back (it falls a step's worth between).
+    EXPECT_LT(eng::Vec3::Distance(Replay().brokenWheelList.front()->GetTransform().Position(),
+                                  ReplayManager::kParkedWheel.Position),
+              0.1f);
+    PlayAt(1, 80);
+    EXPECT_FALSE(damaged.GetComponent<Dravo::VehicleController>()->Wheels().front()->IsEnabled());
+    EXPECT_LT(Replay().brokenWheelList.front()->GetTransform().Position().y, 100.0f)
+        << "the loose wheel follows its recorded path";
+    PlayAt(2, 100);
+    PlayAt(4, 100);
+    PlayAt(-2, 340);
+    EXPECT_TRUE(damaged.GetComponent<Dravo::VehicleController>()->Wheels().front()->IsEnabled())
+        << "rewound to before the wheel came off";
+    EXPECT_GT(log_->appliedFrames, 600);
+    EXPECT_GT(log_->heldFrames, 0);
+    EXPECT_EQ(log_->mismatchedFrames, 0);
+    EXPECT_EQ(log_->movedHeldFrames, 0);
+    EXPECT_EQ(log_->strayedFrames, 0);
+    EXPECT_EQ(log_->lightMismatches, 0);
+    EXPECT_GT(Replay().ReplayPercent, 0.0f);
+
+    // The other controls.
+    ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "Pause"));
+    EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
+    const int paused = Replay().CurrentFrame;
+    Step(20);
+    EXPECT_EQ(Replay().CurrentFrame, paused);
+    ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "Pause"));
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+    const eng::Transform* followed = Vrek::CinematicCamera::instance->target.Get();
+    ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "NextCar"));
+    EXPECT_NE(Vrek::CinematicCamera::instance->target.Get(), followed);
+    ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "Camera"));
+    EXPECT_TRUE(Vrek::CameraManager::instance->playerCamera->IsEnabled());
+    Step(10);
+    ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "Exit"));
+    EXPECT_EQ(Replay().replayState, ReplayManager::ReplayState::NONE);
+    EXPECT_EQ(Race()._raceState, RaceState::Complete);
+    Step(3 * kStepsPerSecond);
+    EXPECT_TRUE(eng::testing::IsShown(std::string(kResults) + "RaceResultsButtons/Replay"));
+    EXPECT_EQ(Standings(), before) << "watching changed the race";
+}
+
+}  // namespace
+}  // namespace content
