@@ -20,6 +20,7 @@
 #include "engine/testing/engine_test.h"
 #include "engine/testing/ui_driver.h"
 #include "game/championships/quick_race_manager.h"
+#include "game/race/ghost_vehicle.h"
 #include "game/race/race_manager.h"
 #include "game/race/replay_manager.h"
 #include "game/race/start_light_control.h"
@@ -147,8 +148,7 @@ private:
                 break;
             }
         }
-        if (now.lightMap != kept.lightMap || now.lightColour != kept.lightColour)
-            ++lightMismatches;
+        if (now.lightMap != kept.lightMap || now.lightColour != kept.lightColour) ++lightMismatches;
     }
 };
 
@@ -172,7 +172,11 @@ protected:
         const auto teams = eng::Assets::LoadAll<Vrek::TeamsDrivers>(kSuperstockTeamsFolder);
         eng::PlayerPrefs::SetString("PlayerVehicle", TeamCarName(teams[0]->Name(), kPlayerRacer));
         eng::PlayerPrefs::SetInt("PlayerPole", 1);
-        Vrek::CreateQuickRace(*teams[0], *teams[1]);
+        teams_ = teams;
+    }
+
+    void CreateQuickRace() {
+        Vrek::CreateQuickRace(*teams_[0], *teams_[1]);
         Step();
     }
 
@@ -191,14 +195,18 @@ protected:
     static RaceManager& Race() { return *RaceManager::instance; }
     static ReplayManager& Replay() { return *ReplayManager::instance; }
 
-    // Loads the race with `laps` laps, the player's seat driven by the AI and the pose log
-    // watching from before the cars are spawned.
+    // Loads the race with `laps` laps, the player's seat driven by the AI (but in a time trial,
+    // where the AI takes the player's own car at the start) and the pose log watching from
+    // before the cars are spawned.
     bool LoadRace(const std::string& scene, int laps, Vrek::RaceType type) {
         eng::Random::InitState(7);
         const int subscription = eng::SceneManager::SubscribeSceneLoaded([&](eng::Scene&) {
             RaceManager* race = RaceManager::instance.Get();
             if (race == nullptr) return;
-            race->playerCar = eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
+            if (type != Vrek::RaceType::TimeTrial) {
+                race->playerCar =
+                    eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
+            }
             race->totalLaps = laps;
             race->_raceType = type;
             log_ = &eng::Entity::Create("PoseLog").AddComponent<PoseLog>();
@@ -220,8 +228,8 @@ protected:
         std::vector<Standing> rows;
         for (const auto& car : Race().allDrivers) {
             const Statistics& s = *car->GetComponent<Statistics>();
-            rows.push_back({s.lap, s.rank, s.finishedRank, s.finishedRace, s.knockedOut,
-                            s.totalRaceTime});
+            rows.push_back(
+                {s.lap, s.rank, s.finishedRank, s.finishedRace, s.knockedOut, s.totalRaceTime});
         }
         return rows;
     }
@@ -230,8 +238,9 @@ protected:
     static void KnockWheelOff(eng::Entity& car) {
         auto* physics = car.GetComponent<Dravo::VehicleController>();
         Dravo::VehicleWheel& wheel = *physics->Wheels().front();
-        eng::Entity& loose = eng::Instantiate(*LooseWheelTemplate(), wheel.GetTransform().Position(),
-                                              wheel.GetTransform().Rotation());
+        eng::Entity& loose =
+            eng::Instantiate(*LooseWheelTemplate(), wheel.GetTransform().Position(),
+                             wheel.GetTransform().Rotation());
         loose.GetComponent<eng::Rigidbody>()->SetVelocity(physics->Body()->Velocity() * 1.5f);
         Replay().AddBrokenWheelsToReplay(loose);
         wheel.SetEnabled(false);
@@ -247,12 +256,14 @@ protected:
     }
 
     PoseLog* log_ = nullptr;
+    std::vector<eng::Handle<Vrek::TeamsDrivers>> teams_;
 };
 
 // The whole road: a race with a stoppage and a wheel knocked off, recorded to its results; the
 // results' REPLAY; the replay at every speed, each applied frame the race's own to the bit; its
 // controls; the way back to the results, with nothing of the race changed by watching it.
 TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
+    CreateQuickRace();
     ASSERT_TRUE(LoadRace("Oval", 3, Vrek::RaceType::Runoff));
     ASSERT_TRUE(eng::testing::Click("RaceHUD/GridPanel/StartRace"));
     ASSERT_TRUE(StepUntil([] { return Race().raceStarted; }, 15));
@@ -271,11 +282,10 @@ TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
     const int total = Replay().TotalFrames();
     ASSERT_EQ(total, static_cast<int>(log_->frames.size()));
     EXPECT_EQ(log_->indexMismatches, 0);
-    std::printf("recorded %d frames, %zu bytes\n", total, Replay().RecordingBytes());
 
-    ASSERT_TRUE(StepUntil([] { return eng::testing::IsShown(std::string(kResults) +
-                                                            "CalculateResultsButtons"); },
-                          10));
+    ASSERT_TRUE(StepUntil(
+        [] { return eng::testing::IsShown(std::string(kResults) + "CalculateResultsButtons"); },
+        10));
     ASSERT_TRUE(
         eng::testing::Click(std::string(kResults) + "CalculateResultsButtons/CalculateResults"));
     ASSERT_TRUE(StepUntil(
@@ -331,6 +341,59 @@ TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
     Step(3 * kStepsPerSecond);
     EXPECT_TRUE(eng::testing::IsShown(std::string(kResults) + "RaceResultsButtons/Replay"));
     EXPECT_EQ(Standings(), before) << "watching changed the race";
+}
+
+// A time trial of three laps on the oval, the player's car driven by the AI: after each lap a
+// ghost car drives the best lap so far, exactly on its recorded line, and goes when it is done.
+TEST_F(ReplaySceneTest, ATimeTrialsGhostDrivesTheBestLap) {
+    ASSERT_TRUE(LoadRace("Oval", 3, Vrek::RaceType::TimeTrial));
+    EXPECT_EQ(Race().allDrivers.size(), 1u);
+    Statistics& player = *eng::Entity::FindWithTag(Vrek::kPlayerTag)->GetComponent<Statistics>();
+    const auto* recorder = player.GetComponent<Vrek::GhostVehicle>();
+    ASSERT_NE(recorder, nullptr);
+    // The time trial's own start is not part of the game: the race is handed over here.
+    Race().StartRace();
+    player.AIMode();
+    EXPECT_EQ(Replay().replayState, ReplayManager::ReplayState::NONE)
+        << "no replay of a time trial";
+
+    int ghosts = 0;
+    int offLine = 0;
+    int followed = 0;
+    const eng::Entity* ghost = nullptr;
+    for (int lap = 1; lap <= 3; ++lap) {
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                const eng::Entity* now = Race().activeGhostCar.Get();
+                if (now != nullptr && now != ghost) return true;
+                const auto* played =
+                    now != nullptr ? now->GetComponent<Vrek::GhostVehicle>() : nullptr;
+                // Made at the origin, the ghost takes its line at its first step.
+                if (played != nullptr && played->CurrentFrame > 0) {
+                    const auto& state =
+                        played->vehicleState[static_cast<size_t>(played->CurrentFrame)];
+                    const float speed = state.Velocity.Magnitude();
+                    ++followed;
+                    if (eng::Vec3::Distance(now->GetTransform().Position(), state.Position) >
+                        speed * kStep * 1.5f + 0.05f)
+                        ++offLine;
+                }
+                return false;
+            },
+            120))
+            << "lap " << lap;
+        ghost = Race().activeGhostCar.Get();
+        ++ghosts;
+        const auto& played = *ghost->GetComponent<Vrek::GhostVehicle>();
+        EXPECT_TRUE(played.play);
+        EXPECT_EQ(played.vehicleState.size(), recorder->vehicleStateCache.size())
+            << "the ghost drives the best lap";
+        EXPECT_TRUE(recorder->vehicleState.empty()) << "the next lap is recorded afresh";
+    }
+    EXPECT_EQ(ghosts, 3);
+    EXPECT_GT(followed, 1000);
+    EXPECT_EQ(offLine, 0);
+    EXPECT_EQ(player.lap, 4);
 }
 
 }  // namespace

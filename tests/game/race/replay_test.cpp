@@ -51,15 +51,14 @@ protected:
         return car;
     }
 
-    std::vector<eng::Handle<eng::Entity>> Cars() const {
-        return {cars_.begin(), cars_.end()};
-    }
+    std::vector<eng::Handle<eng::Entity>> Cars() const { return {cars_.begin(), cars_.end()}; }
 
     void Record(int frames) {
         replay_->GetRacersAndStartRecording(Cars());
         for (int f = 0; f < frames; ++f) {
             for (size_t i = 0; i < cars_.size(); ++i)
-                cars_[i]->GetTransform().SetPosition({static_cast<float>(i), 0, static_cast<float>(f)});
+                cars_[i]->GetTransform().SetPosition(
+                    {static_cast<float>(i), 0, static_cast<float>(f)});
             replay_->FixedUpdate();
         }
         replay_->StopRecording();
@@ -228,8 +227,8 @@ TEST_F(ReplayTest, AFullRecordingStopsOnceWarnedAndStillPlays) {
     for (int i = 0; i < 61; ++i)
         cars_.push_back(&MakeCarBody("More " + std::to_string(i)));
     replay_->GetRacersAndStartRecording(Cars());
-    const size_t frameBytes = cars_.size() * sizeof(ReplayManager::VehicleState) +
-                              sizeof(ReplayManager::RedLightTexture);
+    const size_t frameBytes =
+        cars_.size() * sizeof(ReplayManager::VehicleState) + sizeof(ReplayManager::RedLightTexture);
     const int fit = static_cast<int>(ReplayManager::kMaxRecordingBytes / frameBytes);
     for (int f = 0; f < fit + 100; ++f)
         replay_->FixedUpdate();
