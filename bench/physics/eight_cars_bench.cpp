@@ -1,10 +1,12 @@
 // Eight cars lapping the oval under scripted drivers: the cost of one 0.02 s physics step (the
-// Bullet step, every wheel ray and tyre force, the drivers), and the lap time of a scripted car.
+// Bullet step, every wheel ray and tyre force, the drivers), without and with the cars' extras;
+// the lap time of a scripted car; and one hard impact on a car's damage.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "content/cars/car_extras.h"
 #include "content/cars/car_templates.h"
 #include "content/tracks/oval_track_builder.h"
 #include "content/tracks/oval_track_data.h"
@@ -16,6 +18,7 @@
 #include "engine/core/transform.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/temp_dir.h"
+#include "game/vehicles/damage/vehicle_damage.h"
 #include "tests/content/cars/scripted_driver.h"
 
 namespace {
@@ -50,9 +53,13 @@ Race SetUpRace(const eng::testing::TempDir& dataDir, int cars) {
     return race;
 }
 
+// Arg 1: with the cars' extras (their sound, exhausts, smoke and fire feeds, damage); 0: the
+// physics and the drivers alone.
 void BM_EightCarsPhysicsStep(benchmark::State& state) {
     const eng::testing::TempDir dataDir;
     const Race race = SetUpRace(dataDir, 8);
+    for (ScriptedDriver* driver : race.drivers)
+        content::SetCarExtrasEnabled(driver->GetEntity(), state.range(0) != 0);
     constexpr int kWarmUp = 150;  // off the grid and rolling
     for (int i = 0; i < kWarmUp; ++i)
         eng::Engine::Tick(kStep);
@@ -69,7 +76,11 @@ void BM_EightCarsPhysicsStep(benchmark::State& state) {
         covered / (static_cast<float>(race.drivers.size()) * static_cast<float>(steps) * kStep);
     eng::Engine::Reset();
 }
-BENCHMARK(BM_EightCarsPhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EightCarsPhysicsStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgName("extras")
+    ->Arg(0)
+    ->Arg(1);
 
 // A standing lap from the front of the grid, then a flying lap, in simulated seconds.
 void BM_ScriptedLapTime(benchmark::State& state) {
@@ -93,5 +104,23 @@ void BM_ScriptedLapTime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScriptedLapTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One hard side hit at a front corner, as a car's damage takes it: both body meshes dented
+// around the hit and the front wheel beside it bent and turned.
+void BM_OneImpact(benchmark::State& state) {
+    const eng::testing::TempDir dataDir;
+    const Race race = SetUpRace(dataDir, 1);
+    eng::Engine::Tick(kStep);
+    auto* damage = race.drivers.front()->GetComponent<Dravo::VehicleDamage>();
+    if (damage == nullptr) {
+        state.SkipWithError("the car has no damage");
+        return;
+    }
+    const Dravo::VehicleImpact hit{{-0.9f, 0.7f, 1.6f}, {30, 0, -4}, {}};
+    for (auto _ : state)
+        damage->OnImpact(hit);
+    eng::Engine::Reset();
+}
+BENCHMARK(BM_OneImpact)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,10 @@
 // the results, as fast as the machine allows; prints the results table and, as its last line, how
 // much faster than real time it ran.
 //
-//   bench_race [--track NAME] [--laps N] [--seed S]
+//   bench_race [--track NAME] [--laps N] [--seed S] [--extras on|off]
+//
+// With the extras off (the cars' damage, sound, smoke and fire switched off on the grid) the
+// race runs on the physics and the drivers alone, for the cost of the extras per step.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -18,7 +21,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: bench_race [--track NAME] [--laps N] [--seed S]\n";
+constexpr double kStepSeconds = 0.02;
+constexpr const char* kUsage =
+    "usage: bench_race [--track NAME] [--laps N] [--seed S] [--extras on|off]\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -37,6 +42,9 @@ bool ParseOptions(int argc, char** argv, content::HeadlessRaceOptions& options) 
             if (!ParseNumber(value, options.laps) || options.laps < 1) return false;
         } else if (flag == "--seed") {
             if (!ParseNumber(value, options.seed)) return false;
+        } else if (flag == "--extras") {
+            if (value != "on" && value != "off") return false;
+            options.extras = value == "on";
         } else {
             return false;
         }
@@ -66,7 +74,10 @@ int main(int argc, char** argv) {
         fmt::format("{} laps of {}, seed {}\n", options.laps, options.track, options.seed).c_str(),
         stdout);
     std::fputs(content::FormatResults(result).c_str(), stdout);
+    if (options.extras) std::fputs(content::FormatExtras(result).c_str(), stdout);
     const double ratio = result.wallSeconds > 0 ? result.simulatedSeconds / result.wallSeconds : 0;
+    const double steps = result.simulatedSeconds / kStepSeconds;
+    std::printf("%.1f us per step\n", steps > 0 ? result.wallSeconds / steps * 1e6 : 0.0);
     std::printf("simulated %.1f s in %.3f s: %.0f x real time\n", result.simulatedSeconds,
                 result.wallSeconds, ratio);
     return 0;

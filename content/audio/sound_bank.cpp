@@ -1,5 +1,7 @@
 #include "content/audio/sound_bank.h"
 
+#include "content/audio/engine_clips.h"
+
 #include <fmt/core.h>
 
 #include <string>
@@ -33,24 +35,34 @@ eng::Handle<eng::AudioClip> Clip(std::string_view name) {
 
 void RegisterMixer() {
     auto& mixer = eng::Assets::CreateData<eng::AudioMixer>(kGameMixer, "GameMixer");
-    for (const char* group : {"Music", "SFX", "Engine", "Crowd", "OtherAmbient", "AIVehicles"})
+    for (const char* group : {"Music", "SFX", "Crowd", "OtherAmbient"})
         mixer.AddGroup(group);
+    // The cars are effects: switching the effects off silences the engines too.
+    for (const char* group : {"Engine", "AIVehicles"})
+        mixer.AddGroup(group, mixer.FindGroup("SFX"));
     mixer.ExposeVolume(std::string(Vrek::SoundManager::kMusicParameter), *mixer.FindGroup("Music"));
     mixer.ExposeVolume(std::string(Vrek::SoundManager::kSfxParameter), *mixer.FindGroup("SFX"));
     mixer.ExposeVolume("SimulatedEngineVolume", *mixer.FindGroup("Engine"));
 }
 
-eng::Handle<eng::AudioMixerGroup> Group(std::string_view name) {
+}  // namespace
+
+eng::Handle<eng::AudioMixerGroup> GameMixerGroup(std::string_view name) {
+    if (!eng::Assets::HasData(kGameMixer)) return {};
     const auto mixer = eng::Assets::Load<eng::AudioMixer>(kGameMixer);
     return mixer ? mixer->FindGroup(name) : nullptr;
 }
 
-}  // namespace
-
-void RegisterSounds() {
+void RegisterGameMixer() {
     if (eng::Assets::HasData(kGameMixer)) return;
     RegisterMixer();
+    RegisterEngineClips();
+}
+
+void RegisterSounds() {
+    RegisterGameMixer();
     for (const char* name : kClips) {
+        if (eng::Assets::HasData(ClipPath(name))) continue;
         const auto file = eng::Assets::ResourcePath(fmt::format("sounds/{}.wav", name));
         if (auto clip = eng::LoadWavFile(file, name))
             eng::Assets::CreateData<eng::AudioClip>(ClipPath(name), std::move(*clip));
@@ -71,12 +83,12 @@ Vrek::SoundManager& BuildSoundManager() {
     sounds.playMode = Vrek::SoundManager::PlayMode::Order;
     sounds.backgroundMusic = {Clip("music_cruise"), Clip("music_drive"), Clip("music_night")};
     sounds.winMusic = Clip("win_music");
-    sounds.musicMixer = Group("Music");
-    sounds.sfxMixer = Group("SFX");
-    sounds.engineMixer = Group("Engine");
-    sounds.crowdMixer = Group("Crowd");
-    sounds.otherAmbientMixer = Group("OtherAmbient");
-    sounds.aiVehicleMixer = Group("AIVehicles");
+    sounds.musicMixer = GameMixerGroup("Music");
+    sounds.sfxMixer = GameMixerGroup("SFX");
+    sounds.engineMixer = GameMixerGroup("Engine");
+    sounds.crowdMixer = GameMixerGroup("Crowd");
+    sounds.otherAmbientMixer = GameMixerGroup("OtherAmbient");
+    sounds.aiVehicleMixer = GameMixerGroup("AIVehicles");
     return sounds;
 }
 

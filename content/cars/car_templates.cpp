@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/cars/car_extras.h"
 #include "content/cars/car_sheet.h"
 #include "content/cars/car_tuning.h"
 #include "content/cars/physics_layers.h"
@@ -234,6 +235,7 @@ eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role) {
 eng::Entity& BuildCarTemplate(const CarSheet& sheet, CarRole role, eng::Color paint) {
     eng::Entity& car = BuildBareCarTemplate(sheet, role);
     DressCar(car, paint);
+    AddCarExtras(sheet, car, role);
     return car;
 }
 

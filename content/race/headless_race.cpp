@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <memory>
 
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 
+#include "content/cars/car_extras.h"
 #include "content/race/race_hud.h"
 #include "content/race/team_assets.h"
 #include "content/race/track_scenes.h"
@@ -15,6 +18,8 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/particle_system.h"
 #include "engine/storage/player_prefs.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/championships/teams_championship_manager.h"
@@ -22,6 +27,10 @@
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/ai/opponent_control.h"
+#include "game/vehicles/engine_audio/vehicle_audio.h"
+#include "game/vehicles/physics/vehicle_controller.h"
+#include "game/vehicles/physics/vehicle_wheel.h"
 
 namespace content {
 
@@ -98,15 +107,68 @@ bool EveryCarHome(const RaceManager& race) {
     });
 }
 
+// What the extras did to one car, watched every step.
+struct Watched {
+    eng::Handle<eng::Entity> car;
+    eng::Handle<Dravo::VehicleAudio> audio;
+    HeadlessRaceRow extras;
+    // Counted by the car's impact listener, which outlives this record.
+    std::shared_ptr<int> impacts = std::make_shared<int>(0);
+};
+
+std::vector<Watched> Watch(const RaceManager& race) {
+    std::vector<Watched> watched;
+    for (const auto& car : race.allDrivers) {
+        if (!car) continue;
+        watched.push_back({car, car->GetComponent<Dravo::VehicleAudio>(), {}});
+        if (auto* controller = car->GetComponent<Dravo::VehicleController>())
+            controller->AddImpactListener(
+                [counted = watched.back().impacts](const auto&) { ++*counted; });
+    }
+    return watched;
+}
+
+void Look(Watched& w) {
+    const eng::Entity* car = w.car.Get();
+    if (car == nullptr) return;
+    HeadlessRaceRow& e = w.extras;
+    if (const Dravo::VehicleAudio* audio = w.audio.Get()) {
+        e.topGear = std::max(e.topGear, audio->m_gear);
+        e.topRpm = std::max(e.topRpm, audio->m_engineRpm);
+        e.finite = e.finite && std::isfinite(audio->m_engineRpm);
+    }
+    const eng::Vec3 at = car->GetTransform().Position();
+    e.finite = e.finite && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
+}
+
+eng::Handle<eng::ParticleSystem> Emitter(const char* name) {
+    const eng::Entity* found = eng::Entity::Find(name);
+    return found != nullptr ? found->GetComponent<eng::ParticleSystem>() : nullptr;
+}
+
+int LiveParticles(const eng::Handle<eng::ParticleSystem>& emitter) {
+    const eng::ParticleSystem* system = emitter.Get();
+    return system != nullptr ? system->ParticleCount() : 0;
+}
+
 // Runs the race from GO until the results can be worked out; counts the stoppages.
-int RunToTheFlag(const RaceManager& race, int laps, bool& everyCarHome) {
+int RunToTheFlag(const RaceManager& race, int laps, std::vector<Watched>& watched,
+                 HeadlessRaceResult& result) {
+    bool& everyCarHome = result.everyCarHome;
     const double go = GameSeconds();
     const double limit = go + kSecondsPerLapLimit * laps;
     double completeAt = -1;
     int stoppages = 0;
     bool stopped = false;
+    // Looked up once: the watching should cost the race next to nothing.
+    const eng::Handle<eng::ParticleSystem> smoke = Emitter("EngineSmoke");
+    const eng::Handle<eng::ParticleSystem> fire = Emitter("EngineFire");
     while (GameSeconds() < limit) {
         Step();
+        for (Watched& w : watched)
+            Look(w);
+        result.mostSmoke = std::max(result.mostSmoke, LiveParticles(smoke));
+        result.mostFire = std::max(result.mostFire, LiveParticles(fire));
         if (race.StoppagePending() && !stopped) ++stoppages;
         stopped = race.StoppagePending();
         everyCarHome = EveryCarHome(race);
@@ -124,7 +186,26 @@ std::string TeamOf(const Statistics& car, const std::string& homeCode,
     return team != nullptr ? team->teamsName : car.racerDetails.trackCode;
 }
 
-void CollectRows(const RaceManager& race, const Statistics& player, HeadlessRaceResult& result) {
+// The car's state at the end: the out-of-shape body, the wheels off, the engine damage.
+void TakeEnd(const eng::Entity& car, HeadlessRaceRow& row) {
+    for (const char* part : {"Body/Shell", "Body/Cabin"}) {
+        const eng::Transform* found = car.GetTransform().Find(part);
+        const auto* filter =
+            found != nullptr ? found->GetEntity().GetComponent<eng::MeshFilter>() : nullptr;
+        if (filter != nullptr && filter->HasOwnMesh() && filter->SharedMesh() != nullptr &&
+            filter->ShownMesh()->Vertices() != filter->SharedMesh()->Vertices())
+            row.dented = true;
+    }
+    for (const auto* wheel : car.GetComponentsInChildren<Dravo::VehicleWheel>(true))
+        row.wheelsLost += wheel->IsEnabled() ? 0 : 1;
+    if (const auto* ai = car.GetComponent<Vrek::OpponentControl>())
+        row.engineDamage = ai->engineDamage;
+    if (const auto* input = car.GetComponent<Vrek::PlayerInputControl>())
+        row.engineDamage = std::max(row.engineDamage, input->EngineDamageCount());
+}
+
+void CollectRows(const RaceManager& race, const Statistics& player,
+                 const std::vector<Watched>& watched, HeadlessRaceResult& result) {
     const Vrek::QuickRaceManager& context = *Vrek::QuickRaceManager::Current();
     result.homeTeam = context.team1->teamsName;
     result.awayTeam = context.team2->teamsName;
@@ -143,6 +224,15 @@ void CollectRows(const RaceManager& race, const Statistics& player, HeadlessRace
         row.totalTime = stats->knockedOut ? "DNF" : stats->totalRaceTime;
         row.bestLap = stats->bestLapTime.empty() ? "--:--:--" : stats->bestLapTime;
         row.points = stats->championshipPoints;
+        for (const Watched& w : watched) {
+            if (w.car.Get() != car.Get()) continue;
+            const HeadlessRaceRow& e = w.extras;
+            row.impacts = *w.impacts;
+            row.topGear = e.topGear;
+            row.topRpm = e.topRpm;
+            row.finite = e.finite;
+        }
+        TakeEnd(*car, row);
         result.rows.push_back(std::move(row));
     }
     std::sort(result.rows.begin(), result.rows.end(),
@@ -150,6 +240,21 @@ void CollectRows(const RaceManager& race, const Statistics& player, HeadlessRace
 }
 
 }  // namespace
+
+std::string FormatExtras(const HeadlessRaceResult& result) {
+    std::string out =
+        fmt::format("{:>5}  {:<22} {:>4}  {:>6}  {:>6}  {:>6}  {:>4}  {:>6}\n", "Place", "Name",
+                    "Hits", "Dented", "Wheels", "Engine", "Gear", "Rpm");
+    for (const HeadlessRaceRow& row : result.rows) {
+        out += fmt::format("{:>5}  {:<22} {:>4}  {:>6}  {:>6}  {:>6}  {:>4}  {:>6.0f}\n", row.place,
+                           row.name, row.impacts, row.dented ? "yes" : "no",
+                           row.wheelsLost == 0 ? "-" : fmt::format("{} off", row.wheelsLost),
+                           row.engineDamage, row.topGear, row.topRpm);
+    }
+    out +=
+        fmt::format("most smoke particles {}, most flames {}\n", result.mostSmoke, result.mostFire);
+    return out;
+}
 
 const std::vector<int>& HeadlessRacePoints() {
     return kPoints;
@@ -187,6 +292,12 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options) {
         return result;
     }
     player->GetEntity().SetTag(Vrek::kPlayerTag);
+    if (!options.extras) {
+        for (const auto& car : race->allDrivers) {
+            if (car) SetCarExtrasEnabled(*car, false);
+        }
+    }
+    std::vector<Watched> watched = Watch(*race);
     hud->StartCountDown(kGridStartDelay);
     const double grid = GameSeconds();
     while (!race->raceStarted && GameSeconds() - grid < kGridSecondsLimit)
@@ -194,12 +305,12 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options) {
 
     const double go = GameSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    result.stoppages = RunToTheFlag(*race, options.laps, result.everyCarHome);
+    result.stoppages = RunToTheFlag(*race, options.laps, watched, result);
     race->SimulateFinishingPositions();
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.simulatedSeconds = GameSeconds() - go;
-    CollectRows(*race, *player, result);
+    CollectRows(*race, *player, watched, result);
     result.ran = true;
     return result;
 }

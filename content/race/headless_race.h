@@ -15,6 +15,8 @@ struct HeadlessRaceOptions {
     std::string track = "Oval";  // a track scene's name
     int laps = 12;
     uint32_t seed = 1;
+    // The cars' damage, sound, smoke and fire; off, each car is its physics and its driver alone.
+    bool extras = true;
 };
 
 struct HeadlessRaceRow {
@@ -27,6 +29,14 @@ struct HeadlessRaceRow {
     int points = 0;
     bool finished = false;
     bool knockedOut = false;
+    // The extras, from GO to the results.
+    int impacts = 0;       // hits the car's physics reported
+    bool dented = false;   // its shell or cabin is out of shape at the end
+    int wheelsLost = 0;    // wheels off at the end
+    int engineDamage = 0;  // its engine damage at the end
+    int topGear = 0;       // the highest gear its engine sound reached
+    float topRpm = 0;      // the highest rpm it reached
+    bool finite = true;    // its position and rpm stayed numbers all race
 };
 
 struct HeadlessRaceResult {
@@ -39,6 +49,8 @@ struct HeadlessRaceResult {
     int awayPoints = 0;
     int stoppages = 0;
     bool everyCarHome = false;    // every car finished or was knocked out before the results
+    int mostSmoke = 0;            // the most smoke particles alive at once on the track
+    int mostFire = 0;             // the same for the flames
     double simulatedSeconds = 0;  // from GO to the results
     double wallSeconds = 0;       // the same, on the clock
 };
@@ -49,6 +61,9 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options);
 // The results as a table: place, name, team, laps, total time, best lap, points; then both
 // teams' points.
 std::string FormatResults(const HeadlessRaceResult& result);
+
+// The extras of each car by place: hits, dented, wheels off, engine damage, top gear, top rpm.
+std::string FormatExtras(const HeadlessRaceResult& result);
 
 // The points of places 1 to 8.
 const std::vector<int>& HeadlessRacePoints();

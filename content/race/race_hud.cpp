@@ -25,9 +25,14 @@
 #include "engine/ui/text.h"
 #include "game/championships/qel_championship_manager.h"
 #include "game/championships/teams_drivers.h"
+#include "game/race/controls/mobile_control_manager.h"
+#include "game/race/controls/qel_mobile_control_toggle.h"
+#include "game/race/controls/touch_screen_only.h"
 #include "game/race/race_ui.h"
 #include "game/race/replay_controls.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/input/touch_joystick.h"
+#include "game/vehicles/input/ui_button.h"
 
 namespace content {
 
@@ -329,7 +334,71 @@ void BuildOtherPanels(eng::Transform& canvas, Vrek::RaceUI& ui) {
 
     ui.setupsPanel = &Overlay(canvas, "SetupsPanel", "<b>CAR SET-UP</b>");
     ui.noRestartsPromptPanel = &Overlay(canvas, "NoRestartsPrompt", "NO RESTARTS ALLOWED");
-    ui.controlUIPanel = &Stretched(canvas, "DrivingControls");
+}
+
+// One of the driving buttons: a translucent pad with its word, pressed by any finger.
+Vrek::UIButton& DrivingButton(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 position,
+                              Vec2 size, std::string_view word, eng::Color tint,
+                              Vrek::UIButton::ButtonAction action) {
+    eng::Entity& e = Place(parent, std::move(name), anchor, position, size);
+    Box(e, tint).SetRaycastTarget(true);
+    Label(e.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, size, 26, Anchor::MiddleCenter,
+          eng::Color::White(), word);
+    auto& button = e.AddComponent<Vrek::UIButton>();
+    button.buttonAction = action;
+    return button;
+}
+
+constexpr eng::Color kPedal{0.10f, 0.55f, 0.25f, 0.55f};
+constexpr eng::Color kBrakePedal{0.65f, 0.12f, 0.10f, 0.55f};
+constexpr eng::Color kControl{0.04f, 0.06f, 0.09f, 0.55f};
+
+// The controls sit in the bottom strip, below the stalled notice, between the pause button and
+// the speedometer, so they never cover the HUD's readouts.
+void BuildTouchLayouts(eng::Transform& controls, Vrek::MobileControlManager& manager,
+                       Vrek::QelMobileControlToggle& toggle) {
+    using Action = Vrek::UIButton::ButtonAction;
+    constexpr Vec2 kLowLeft{0, 0}, kLowRight{1, 0};
+    eng::Entity& touch = Stretched(controls, "TouchPanel");
+    DrivingButton(touch.GetTransform(), "Accelerate", kLowRight, {-270, 20}, {150, 110}, "GAS",
+                  kPedal, Action::Accelerate);
+    DrivingButton(touch.GetTransform(), "Handbrake", kLowRight, {-610, 20}, {140, 110}, "HANDBRAKE",
+                  kControl, Action::Handbrake);
+    eng::Entity& tilt = Stretched(controls, "TiltPanel");
+    DrivingButton(tilt.GetTransform(), "Accelerate", kLowRight, {-270, 20}, {150, 110}, "GAS",
+                  kPedal, Action::Accelerate);
+    DrivingButton(tilt.GetTransform(), "Handbrake", kLowLeft, {380, 20}, {140, 110}, "HANDBRAKE",
+                  kControl, Action::Handbrake);
+    tilt.SetActive(false);
+    manager.touchPanel = &touch;
+    manager.tiltPanel = &tilt;
+
+    eng::Entity& stick = Place(controls, "TouchJoystick", kLowLeft, {160, 20}, {200, 110});
+    Box(stick, kControl).SetRaycastTarget(true);
+    Label(stick.GetTransform(), "Label", {0.5f, 1}, {0, -4}, {200, 28}, 20, Anchor::UpperCenter,
+          kCaption, "STEER");
+    eng::Entity& knob = Place(stick.GetTransform(), "Knob", {0.5f, 0.5f}, {0, 0}, {56, 56});
+    Box(knob, {1, 1, 1, 0.6f}).SetSprite(Sprite("TouchKnob", {0.9f, 0.9f, 0.9f, 1}));
+    stick.AddComponent<Vrek::TouchJoystick>().knob = knob.GetComponent<eng::RectTransform>();
+    auto& touchBrake = DrivingButton(controls, "TouchBrake", kLowRight, {-440, 20}, {150, 110},
+                                     "BRAKE", kBrakePedal, Action::Brake);
+    auto& tiltBrake = DrivingButton(controls, "TiltBrake", kLowLeft, {160, 20}, {200, 110}, "BRAKE",
+                                    kBrakePedal, Action::Brake);
+    DrivingButton(controls, "SwitchCamera", kLowLeft, {20, 90}, {120, 56}, "CAMERA", kControl,
+                  Action::SwitchCamera);
+    toggle.touchJoystick = &stick;
+    toggle.touchBrake = &touchBrake.GetEntity();
+    toggle.tiltBrake = &tiltBrake.GetEntity();
+}
+
+void BuildDrivingControls(eng::Transform& canvas, Vrek::RaceUI& ui) {
+    eng::Entity& panel = Stretched(canvas, "DrivingControls");
+    ui.controlUIPanel = &panel;
+    eng::Entity& controls = Stretched(panel.GetTransform(), "TouchControls");
+    auto& manager = controls.AddComponent<Vrek::MobileControlManager>();
+    auto& toggle = controls.AddComponent<Vrek::QelMobileControlToggle>();
+    BuildTouchLayouts(controls.GetTransform(), manager, toggle);
+    panel.AddComponent<game::TouchScreenOnly>().controls = &controls;
 }
 
 }  // namespace
@@ -359,6 +428,7 @@ Vrek::RaceUI& BuildRaceHud() {
     BuildRacePanel(canvas, ui);
     BuildGridPanel(canvas, ui);
     BuildOtherPanels(canvas, ui);
+    BuildDrivingControls(canvas, ui);
     BuildRaceEndPanels(canvas, ui);
     AddPanelNavigation(*root.GetComponent<eng::Canvas>(), ui);
     // Last, so it covers everything while it fades.

@@ -13,6 +13,7 @@
 #include "content/race/race_hud.h"
 #include "content/race/race_stage.h"
 #include "content/race/race_templates.h"
+#include "content/race/track_effects.h"
 #include "content/tracks/oval_path.h"
 #include "content/visuals/track_dressing.h"
 #include "engine/assets/assets.h"
@@ -185,6 +186,7 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     eng::Entity::Create("OmbrelGamesPrefabManager")
         .AddComponent<OmbrelGamesPrefabManager>()
         .wheelPrefab = LooseWheelTemplate();
+    BuildTrackEffects();
 
     eng::Transform& racePath = BuildPath("RacePath", path, track.startDistance, 0, layout);
     eng::Transform& derbyPath =

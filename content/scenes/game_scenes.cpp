@@ -6,6 +6,7 @@
 #include "content/menus/main_menu_scene.h"
 #include "content/online/online_scene.h"
 #include "content/race/track_scenes.h"
+#include "content/scenes/damage_showcase.h"
 #include "content/scenes/oval_showcase.h"
 #include "content/shell/boot_scene.h"
 #include "content/shell/logo_scene.h"
@@ -25,6 +26,7 @@ void RegisterGameScenes() {
     // The kit garage's tracks and events name race scenes.
     RegisterKitMenuScene();
     RegisterShowcaseScene();
+    RegisterDamageShowcaseScene();
     RegisterOnlineScene();
     ConnectShell();
 }

@@ -22,6 +22,8 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
     frequency_ = frequency;
     channels_ = channels;
     samples_ = std::move(samples);
+    frames_ = static_cast<int>(samples_.size() / static_cast<size_t>(channels_));
+    length_ = static_cast<float>(static_cast<double>(frames_) / frequency_);
 }
 
 AudioClip AudioClip::Synthesize(std::string name, float seconds,
@@ -38,14 +40,6 @@ AudioClip AudioClip::Synthesize(std::string name, float seconds,
         samples[i] = Mathf::Clamp(fn(t), -1.0f, 1.0f);
     }
     return AudioClip(std::move(name), frequency, 1, std::move(samples));
-}
-
-int AudioClip::SampleCount() const {
-    return static_cast<int>(samples_.size() / static_cast<size_t>(channels_));
-}
-
-float AudioClip::Length() const {
-    return static_cast<float>(static_cast<double>(SampleCount()) / frequency_);
 }
 
 }  // namespace eng

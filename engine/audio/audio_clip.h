@@ -28,14 +28,18 @@ public:
     int Frequency() const { return frequency_; }
     int Channels() const { return channels_; }
     // Frames: one sample per channel.
-    int SampleCount() const;
-    float Length() const;
+    int SampleCount() const { return frames_; }
+    // Seconds; asked for by every playing source every frame, so worked out once (a clip does
+    // not change once made).
+    float Length() const { return length_; }
     const std::vector<float>& Samples() const { return samples_; }
 
 private:
     int frequency_ = kDefaultFrequency;
     int channels_ = 1;
     std::vector<float> samples_;
+    int frames_ = 0;
+    float length_ = 0;
 };
 
 }  // namespace eng

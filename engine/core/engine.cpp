@@ -66,6 +66,7 @@ void Engine::Reset() {
     s.byName.clear();
     s.byTag.clear();
     s.byType.clear();
+    s.matching.clear();
     s.pendingLoads.clear();
     s.loadedCallbacks.clear();
     s.registry.clear();

@@ -145,6 +145,21 @@ std::vector<Entity*> Entity::FindAllWithTag(std::string_view tag) {
     return out;
 }
 
+const std::vector<const std::vector<Component*>*>& Entity::MatchingBuckets(
+    std::type_index type, Component* (*cast)(Component*)) {
+    detail::EngineState& s = State();
+    const auto known = s.matching.find(type);
+    if (known != s.matching.end()) return known->second;
+    std::vector<const std::vector<Component*>*> found;
+    for (const auto& [bucketType, bucket] : s.byType) {
+        // A bucket holds one dynamic type, so one cast tells whether it matches; an empty one
+        // cannot tell, and gaining a component again forgets this list.
+        if (bucket.empty()) continue;
+        if (bucketType == type || cast(bucket.front()) != nullptr) found.push_back(&bucket);
+    }
+    return s.matching.emplace(type, std::move(found)).first->second;
+}
+
 std::vector<Component*> Entity::FindComponents(std::type_index type, bool firstOnly,
                                                Component* (*cast)(Component*)) {
     std::vector<Component*> out;
@@ -155,12 +170,8 @@ std::vector<Component*> Entity::FindComponents(std::type_index type, bool firstO
             if (firstOnly) return;
         }
     };
-    for (const auto& [bucketType, bucket] : State().byType) {
-        if (bucket.empty()) continue;
-        // A bucket holds one dynamic type, so one cast tells whether it matches.
-        if (bucketType != type && cast(bucket.front()) == nullptr) continue;
-        take(bucket);
-    }
+    for (const std::vector<Component*>* bucket : MatchingBuckets(type, cast))
+        take(*bucket);
     std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
         return a->CreationOrder() < b->CreationOrder();
     });

@@ -89,6 +89,9 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
     static std::vector<Component*> FindComponents(std::type_index type, bool firstOnly,
                                                   Component* (*cast)(Component*));
+    // The buckets of components whose type is `type` or made from it, worked out once.
+    static const std::vector<const std::vector<Component*>*>& MatchingBuckets(
+        std::type_index type, Component* (*cast)(Component*));
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -47,7 +47,9 @@ void Lifecycle::Register(Component& c) {
     if (c.phases_ & kPhaseFixedUpdate) s.fixedList.push_back(&c);
     if (c.phases_ & kPhaseUpdate) s.updateList.push_back(&c);
     if (c.phases_ & kPhaseLateUpdate) s.lateList.push_back(&c);
-    s.byType[std::type_index(typeid(c))].push_back(&c);
+    std::vector<Component*>& bucket = s.byType[std::type_index(typeid(c))];
+    if (bucket.empty()) s.matching.clear();
+    bucket.push_back(&c);
 }
 
 // Awake then OnEnable for each component, inside the call that made the entity live. Any

@@ -64,6 +64,10 @@ struct EngineState {
     EntityIndex byName;
     EntityIndex byTag;
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
+    // For each type a find asked for, the buckets of byType holding it or a type made from it
+    // (a find runs every frame in places; the casts that tell are not cheap). Forgotten when a
+    // bucket gains its first component, the only time a match can appear.
+    std::unordered_map<std::type_index, std::vector<const std::vector<Component*>*>> matching;
 
     std::vector<SceneEntry> registry;
     std::deque<PendingLoad> pendingLoads;

@@ -129,6 +129,10 @@ bool Input::HasAxis(std::string_view name) {
 Vec2 Input::MousePosition() {
     return Synced().mouse;
 }
+bool Input::TouchscreenUsed() {
+    return Synced().touchscreenUsed;
+}
+
 int Input::TouchCount() {
     return static_cast<int>(Synced().touches.size());
 }
@@ -214,6 +218,7 @@ void Input::FeedPadAxis(PadAxis axis, float value) {
 }
 
 void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
+    if (fingerId != kMouseFinger && phase == TouchPhase::Began) InputStore().fedTouchscreen = true;
     auto& fed = InputStore().fedTouches;
     auto it = std::find_if(fed.begin(), fed.end(),
                            [&](const detail::FedTouch& f) { return f.fingerId == fingerId; });

@@ -41,6 +41,9 @@ public:
     static bool HasAxis(std::string_view name);
 
     static Vec2 MousePosition();
+    // The mouse's left button reads as a touch of this finger; a screen's fingers are numbered
+    // from 1.
+    static constexpr int kMouseFinger = 0;
     static int TouchCount();
     // Null for an index out of range.
     static const Touch* GetTouch(int index);
@@ -48,6 +51,8 @@ public:
     // Mouse button 0 or a new first touch went down this frame; and where the pointer is.
     static bool PrimaryPointerDown();
     static Vec2 PrimaryPointerPosition();
+    // A finger (not the mouse) has touched the screen since the engine started.
+    static bool TouchscreenUsed();
     // The device's acceleration in g; (0, -1, 0) upright, (0, 0, -1) lying flat face up.
     static Vec3 Acceleration();
 

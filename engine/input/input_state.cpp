@@ -171,9 +171,9 @@ void LatchVirtual(InputState& s) {
         b.released = b.fedReleased;
         b.fedPressed = b.fedReleased = false;
     }
-    if (s.activeRigs.contains(VirtualInput::kTiltRig)) {
-        s.virtualAxes["Horizontal"] = TiltFrom(s.acceleration, s.fullTiltAngle);
-    }
+    s.tiltSteer = s.activeRigs.contains(VirtualInput::kTiltRig)
+                      ? TiltFrom(s.acceleration, s.fullTiltAngle)
+                      : 0.0f;
 }
 
 void Latch(InputState& s) {
@@ -188,6 +188,7 @@ void Latch(InputState& s) {
     s.pad = s.fedPad;
     s.acceleration = s.fedAcceleration;
     LatchTouches(s);
+    s.touchscreenUsed = s.fedTouchscreen;
     for (AxisEntry& e : s.axes)
         Smooth(s, e, dt);
     LatchVirtual(s);

@@ -53,6 +53,7 @@ struct InputState {
     std::array<float, kPadAxisCount> fedPad{};
     Vec3 fedAcceleration;
     std::vector<FedTouch> fedTouches;
+    bool fedTouchscreen = false;
 
     int64_t frame = 0;  // the frame last taken over; frames count from 1
     float lastSyncTime = 0;
@@ -64,14 +65,16 @@ struct InputState {
     Vec3 acceleration;
     std::vector<Touch> touches;
     std::vector<Touch> nextTouches;  // reused, so a frame does not allocate
+    bool touchscreenUsed = false;
 
     std::vector<AxisEntry> axes;
     std::set<std::string, std::less<>> reportedUnknown;
 
     std::map<std::string, float, std::less<>> virtualAxes;
+    std::map<std::string, float, std::less<>> axisOffsets;
     std::map<std::string, VirtualButton, std::less<>> virtualButtons;
     std::set<std::string, std::less<>> activeRigs;
-    bool tiltOwnsHorizontal = false;
+    float tiltSteer = 0;  // the tilt rig's share of "Horizontal" this frame
     float fullTiltAngle = 25.0f;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
+#include "engine/math/mathf.h"
 
 namespace eng {
 
@@ -30,6 +31,15 @@ detail::VirtualButton* FedButton(std::string_view name) {
     return nullptr;
 }
 
+// What the devices read on `name` plus the offset set on it and, on "Horizontal", the tilt.
+float DeviceAxis(std::string_view name, float device) {
+    const detail::InputState& s = InputStore();
+    float value = device;
+    if (const auto it = s.axisOffsets.find(name); it != s.axisOffsets.end()) value += it->second;
+    if (name == kTiltAxis) value += s.tiltSteer;
+    return Mathf::Clamp(value, -1.0f, 1.0f);
+}
+
 }  // namespace
 
 void VirtualInput::RegisterAxis(std::string_view name) {
@@ -53,6 +63,24 @@ void VirtualInput::SetAxis(std::string_view name, float value) {
         return;
     }
     it->second = value;
+}
+
+void VirtualInput::SetAxisOffset(std::string_view name, float value) {
+    auto& offsets = InputStore().axisOffsets;
+    const auto it = offsets.find(name);
+    if (value == 0.0f) {
+        if (it != offsets.end()) offsets.erase(it);
+    } else if (it != offsets.end()) {
+        it->second = value;
+    } else {
+        offsets.emplace(std::string(name), value);
+    }
+}
+
+float VirtualInput::AxisOffset(std::string_view name) {
+    const auto& offsets = InputStore().axisOffsets;
+    const auto it = offsets.find(name);
+    return it != offsets.end() ? it->second : 0.0f;
 }
 
 void VirtualInput::RegisterButton(std::string_view name) {
@@ -86,14 +114,14 @@ float VirtualInput::GetAxis(std::string_view name) {
     SyncInput();
     const auto& axes = InputStore().virtualAxes;
     const auto it = axes.find(name);
-    return it != axes.end() ? it->second : Input::GetAxis(name);
+    return it != axes.end() ? it->second : DeviceAxis(name, Input::GetAxis(name));
 }
 
 float VirtualInput::GetAxisRaw(std::string_view name) {
     SyncInput();
     const auto& axes = InputStore().virtualAxes;
     const auto it = axes.find(name);
-    return it != axes.end() ? it->second : Input::GetAxisRaw(name);
+    return it != axes.end() ? it->second : DeviceAxis(name, Input::GetAxisRaw(name));
 }
 
 bool VirtualInput::GetButton(std::string_view name) {
@@ -124,19 +152,14 @@ bool VirtualInput::GetKeyUp(Key key) {
 void VirtualInput::SetRigActive(std::string_view rig, bool active) {
     detail::InputState& s = InputStore();
     if (!active) {
-        if (rig == kTiltRig && s.activeRigs.contains(rig) && s.tiltOwnsHorizontal) {
-            UnregisterAxis(kTiltAxis);
-            s.tiltOwnsHorizontal = false;
-        }
         if (const auto it = s.activeRigs.find(rig); it != s.activeRigs.end())
             s.activeRigs.erase(it);
+        if (rig == kTiltRig) s.tiltSteer = 0;
         return;
     }
-    if (!s.activeRigs.emplace(rig).second || rig != kTiltRig) return;
-    // Steering follows the tilt from now on; the devices' "Horizontal" comes back when it is off.
-    s.tiltOwnsHorizontal = !AxisExists(kTiltAxis);
-    RegisterAxis(kTiltAxis);
-    SetAxis(kTiltAxis, TiltSteer());
+    // The tilt steers from now on, beside the keys and pads (a device without a tilt sensor
+    // would leave nothing else to steer with).
+    if (s.activeRigs.emplace(rig).second && rig == kTiltRig) s.tiltSteer = TiltSteer();
 }
 
 bool VirtualInput::IsRigActive(std::string_view rig) {

@@ -8,8 +8,9 @@ namespace eng {
 
 // The touch-controls layer: virtual axes and buttons that on-screen controls register by name
 // and drive. A registered name answers from its virtual value; any other name falls through to
-// the devices (Input), so game code reads everything here. Rig switches turn control schemes on:
-// "Tilt" drives the virtual axis "Horizontal" from the device's tilt.
+// the devices (Input), so game code reads everything here. On-screen controls that help the keys
+// and pads rather than replace them set an offset on a device axis instead. Rig switches turn
+// control schemes on: "Tilt" adds the device's tilt to "Horizontal".
 class VirtualInput {
 public:
     static constexpr std::string_view kTiltRig = "Tilt";
@@ -20,6 +21,12 @@ public:
     static bool AxisExists(std::string_view name);
     // The value shows at once; an unregistered name logs an error and is ignored.
     static void SetAxis(std::string_view name, float value);
+
+    // Adds `value` to what the devices read on `name` (a name that is not a registered virtual
+    // axis), the sum held to -1..1, so keys and pads go on working beside the control that sets
+    // it. One offset per name; 0 removes it.
+    static void SetAxisOffset(std::string_view name, float value);
+    static float AxisOffset(std::string_view name);
 
     static void RegisterButton(std::string_view name);
     static void UnregisterButton(std::string_view name);

@@ -58,6 +58,16 @@ void Mesh::SetIndices(std::span<const uint32_t> indices) {
     Touch();
 }
 
+std::span<Vec3> Mesh::EditVertices() {
+    Touch();
+    return vertices_;
+}
+
+std::span<Vec3> Mesh::EditNormals() {
+    Touch();
+    return normals_;
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();

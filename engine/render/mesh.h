@@ -37,6 +37,10 @@ public:
     void SetColors(std::span<const Color> colors);
     void SetIndices(std::span<const uint32_t> indices);
     void Clear();
+    // The vertices and normals to edit in place (a dent), counted as changed; valid until the
+    // lists are set again. The bounds are the caller's to recalculate.
+    std::span<Vec3> EditVertices();
+    std::span<Vec3> EditNormals();
 
     // Area-weighted vertex normals from the triangles.
     void RecalculateNormals();

@@ -13,15 +13,23 @@ constexpr Vec3 kGravity{0, -9.81f, 0};
 }  // namespace
 
 void ParticleSystem::Awake() {
-    runtime_.particles.reserve(static_cast<size_t>(std::max(settings_.maxParticles, 0)));
+    Reserve();
     if (settings_.playOnAwake) Play();
 }
 
 void ParticleSystem::SetSettings(const Settings& settings) {
     settings_ = settings;
+    Reserve();
+}
+
+void ParticleSystem::Reserve() {
     const size_t max = static_cast<size_t>(std::max(settings_.maxParticles, 0));
-    if (runtime_.particles.size() > max) runtime_.particles.resize(max);
+    if (runtime_.particles.size() > max) {
+        runtime_.particles.resize(max);
+        runtime_.deaths.resize(max);
+    }
     runtime_.particles.reserve(max);
+    runtime_.deaths.reserve(max);
 }
 
 void ParticleSystem::Play() {
@@ -39,6 +47,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
     runtime_.particles.clear();
+    runtime_.deaths.clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -55,13 +64,19 @@ void ParticleSystem::Spawn(const EmitParams& params) {
         return;
     const Transform& t = GetTransform();
     Particle p;
-    p.position = params.position.value_or(t.Position());
-    p.velocity = params.velocity.value_or(t.Forward() * settings_.startSpeed);
+    // The transform is only read when the caller leaves a value to it: it costs a quaternion.
+    p.origin = params.position ? *params.position : t.Position();
+    p.velocity = params.velocity ? *params.velocity : t.Forward() * settings_.startSpeed;
     p.color = params.startColor.value_or(settings_.startColor);
     p.size = params.startSize.value_or(settings_.startSize);
     p.lifetime = params.startLifetime.value_or(settings_.startLifetime);
-    p.remaining = p.lifetime;
+    p.born = runtime_.clock;
+    if (p.lifetime > 0) {
+        p.sizeRate = p.size * (settings_.endSize - 1) / p.lifetime;
+        p.alphaRate = p.color.a * (settings_.endAlpha - 1) / p.lifetime;
+    }
     runtime_.particles.push_back(p);
+    runtime_.deaths.push_back(p.born + p.lifetime);
 }
 
 void ParticleSystem::Update() {
@@ -72,13 +87,40 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    const Vec3 gravity = kGravity * settings_.gravityModifier;
-    for (Particle& p : runtime_.particles) {
-        p.remaining -= dt;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
+    runtime_.clock += dt;
+    const double now = runtime_.clock;
+    // The dead go by swapping the last one in (not yet looked at, so it is looked at in its new
+    // place), so a frame shifts only as many particles as died.
+    auto& live = runtime_.particles;
+    auto& deaths = runtime_.deaths;
+    size_t count = deaths.size();
+    for (size_t i = 0; i < count;) {
+        if (deaths[i] > now) {
+            ++i;
+            continue;
+        }
+        --count;
+        deaths[i] = deaths[count];
+        live[i] = live[count];
     }
-    std::erase_if(runtime_.particles, [](const Particle& p) { return p.remaining <= 0; });
+    deaths.resize(count);
+    live.resize(count);
+}
+
+float ParticleSystem::AgeOf(const Particle& particle) const {
+    return static_cast<float>(runtime_.clock - particle.born);
+}
+
+ParticleState ParticleSystem::StateOf(const Particle& particle) const {
+    const float age = AgeOf(particle);
+    const Vec3 gravity = kGravity * settings_.gravityModifier;
+    ParticleState now;
+    now.position = particle.origin + particle.velocity * age + gravity * (0.5f * age * age);
+    now.velocity = particle.velocity + gravity * age;
+    now.color = particle.color;
+    now.color.a += particle.alphaRate * age;
+    now.size = particle.size + particle.sizeRate * age;
+    return now;
 }
 
 void ParticleSystem::EmitFromRate(float dt) {

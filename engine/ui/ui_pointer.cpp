@@ -102,6 +102,12 @@ Selectable* UiPointer::WidgetAt(Vec2 position) {
     return graphic != nullptr ? FirstWidgetUp(graphic->GetEntity()) : nullptr;
 }
 
+Selectable* UiPointer::PressedWidget(int pointerId) {
+    if (pointerId < 0 || pointerId >= kMaxPointers) return nullptr;
+    const Press& press = State().presses[static_cast<size_t>(pointerId)];
+    return press.down ? press.target.Get() : nullptr;
+}
+
 void UiPointer::Down(Vec2 position, int pointerId) {
     Press* press = PressOf(pointerId);
     if (press == nullptr) return;

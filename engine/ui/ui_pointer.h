@@ -28,6 +28,9 @@ public:
     // The top-most raycast target under a point, and the widget that would get a press there.
     static const Graphic* GraphicAt(Vec2 position);
     static Selectable* WidgetAt(Vec2 position);
+    // The widget pressed by that pointer while it is down; null once it is up (or pressed
+    // nothing). A hold control lets go when its finger no longer presses it.
+    static Selectable* PressedWidget(int pointerId);
 
     // Keyboard text for the focused widget (an input field).
     static void TypeText(std::string_view text);

@@ -36,14 +36,24 @@ public:
     static void SetFactory(Factory factory);
     static PlayerInputControl* AddTo(eng::Entity& car);
 
-    // True while the engine has stalled after a hard hit; the HUD says so.
+    // True while the engine has stalled after a hard hit; the HUD says so, the car's sound
+    // plays the stall.
     virtual bool CarStalled() const { return false; }
+    // The engine damage counted from hits; the car smokes and burns by it.
+    virtual int EngineDamageCount() const { return 0; }
     // The red-light hold: the race calls the first when the lights turn red, the second at the
     // following green light.
     virtual void AdjustForReds() {}
     virtual void AdjustBackAfterReds() {}
     // The race calls this every frame once it has started: traction help at low speed.
     virtual void AdjustVehicleAtSlowSpeeds() {}
+};
+
+// The car's vehicle audio as the HUD reads it: the gear its engine sound is in (-1 reverse, 0 at
+// rest, 1 and up forward).
+class VehicleAudioControl : public eng::Component {
+public:
+    virtual int Gear() const = 0;
 };
 
 // The opponent level of a running single-driver championship, which tunes the AI cars instead

@@ -163,8 +163,10 @@ void RaceUI::Update() {
 }
 
 void RaceUI::FindPlayer() {
-    if (eng::Entity* car = eng::Entity::FindWithTag(kPlayerTag))
+    if (eng::Entity* car = eng::Entity::FindWithTag(kPlayerTag)) {
         player = car->GetComponent<Statistics>();
+        playerAudio_ = car->GetComponent<VehicleAudioControl>();
+    }
 }
 
 void RaceUI::UpdateUIPanels() {

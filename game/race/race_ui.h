@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/common/car_control.h"
 
 namespace Vrek {
 
@@ -245,6 +246,8 @@ private:
 
     eng::RoutineRef driftMessage_;
     bool leavingScene_ = false;
+    // The player's car's vehicle audio, found with the player, for the gear display.
+    eng::Handle<VehicleAudioControl> playerAudio_;
 };
 
 }  // namespace Vrek

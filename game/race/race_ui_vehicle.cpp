@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/entity.h"
 #include "game/common/car_control.h"
@@ -59,6 +60,11 @@ void RaceUI::UpdateVehicleDisplay() {
     FindTextMesh(v.speedText3D, "3DSpeedText");
     FindTextMesh(v.gearText3D, "3DGearText");
     if (v.speedText3D) v.speedText3D->SetText(MphText(speed * kNeedleMph));
+    if (const VehicleAudioControl* audio = playerAudio_.Get()) {
+        const std::string gear = std::to_string(audio->Gear());
+        if (v.currentGear) v.currentGear->SetText(gear);
+        if (v.gearText3D) v.gearText3D->SetText(gear);
+    }
     if (v.stalledText) {
         if (const auto* input = car->GetComponent<PlayerInputControl>())
             v.stalledText->SetText(input->CarStalled() ? kStalled : "");

@@ -317,7 +317,8 @@ void SceneRenderer::DrawParticles(const Camera& camera, const View& view) {
         if (!system->IsActiveAndEnabled() || !camera.DrawsLayer(system->GetEntity().Layer())) {
             continue;
         }
-        for (const Particle& p : system->Particles()) {
+        for (const Particle& particle : system->Particles()) {
+            const ParticleState p = system->StateOf(particle);
             const Vec3 r = view.right * (p.size * 0.5f);
             const Vec3 u = view.up * (p.size * 0.5f);
             const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,

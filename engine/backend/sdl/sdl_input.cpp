@@ -15,7 +15,7 @@ namespace eng {
 
 namespace {
 
-constexpr int kMouseFinger = 0;
+constexpr int kMouseFinger = Input::kMouseFinger;
 constexpr float kKeyTilt = 0.6f;  // sideways g of a key tilt, about 37 degrees
 
 Vec2 FromWindow(int x, int y, int height) {

@@ -107,6 +107,32 @@ void InputManager::Awake() {
     if (dontDestroyOnLoad) eng::KeepAcrossLoads(GetEntity());
 }
 
+void InputManager::OnDisable() {
+    // The on-screen controls go with the scene; the keys and pads read alone again.
+    for (const std::string* axis :
+         {&keyboardInput.verticalAxis, &keyboardInput.horizontalAxis, &keyboardInput.handbrakeAxis})
+        eng::VirtualInput::SetAxisOffset(*axis, 0);
+}
+
+void InputManager::ApplyMobileInput() const {
+    const auto value = [](const eng::Handle<UIButton>& button) {
+        const UIButton* b = button.Get();
+        return b != nullptr ? b->Value() : 0.0f;
+    };
+    const MobileInput& m = mobileInput;
+    const TouchJoystick* stick = m.steerJoystick.Get();
+    const float steer =
+        value(m.steerRight) - value(m.steerLeft) + (stick != nullptr ? stick->Horizontal() : 0.0f);
+    eng::VirtualInput::SetAxisOffset(keyboardInput.verticalAxis,
+                                     value(m.accelerate) - value(m.brake));
+    eng::VirtualInput::SetAxisOffset(keyboardInput.horizontalAxis, steer);
+    eng::VirtualInput::SetAxisOffset(keyboardInput.handbrakeAxis, value(m.handBrake));
+}
+
+void InputManager::MobileInputChanged() {
+    if (const InputManager* manager = instance.Get()) manager->ApplyMobileInput();
+}
+
 bool InputManager::DetectControllerInput() {
     if (PadButtonHeld()) return true;
     for (const char* axis : kDetectedAxes) {

@@ -7,6 +7,8 @@
 #include "engine/core/handle.h"
 #include "engine/input/key.h"
 #include "game/common/car_control.h"
+#include "game/vehicles/input/touch_joystick.h"
+#include "game/vehicles/input/ui_button.h"
 
 namespace Vrek {
 
@@ -49,14 +51,17 @@ public:
         std::string orbitXaxis = "RightAnalogHorizontal";
     };
 
-    // The race's on-screen hold buttons (scene data), by their virtual button names.
+    // The race's on-screen driving controls, wired by the race's touch controls. They add to
+    // the keyboard's axes (and so to the pad's): accelerate and brake to the vertical axis, the
+    // steering buttons and the stick to the horizontal one, the handbrake to its axis.
     struct MobileInput {
-        std::string accelerate;
-        std::string brake;
-        std::string handBrake;
-        std::string nitro;
-        std::string steerRight;
-        std::string steerLeft;
+        eng::Handle<UIButton> accelerate;
+        eng::Handle<UIButton> brake;
+        eng::Handle<UIButton> handBrake;
+        eng::Handle<UIButton> nitro;
+        eng::Handle<UIButton> steerRight;
+        eng::Handle<UIButton> steerLeft;
+        eng::Handle<TouchJoystick> steerJoystick;
     };
 
     static eng::Handle<InputManager> instance;
@@ -70,6 +75,12 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
+
+    // The on-screen controls' share of the axes, worked out again whenever one of them changes.
+    void ApplyMobileInput() const;
+    // A control was pressed, moved or let go: the current manager applies its mobile input.
+    static void MobileInputChanged();
 
     // True when any pad button is held or any pad axis is off exactly 0 this frame.
     static bool DetectControllerInput();

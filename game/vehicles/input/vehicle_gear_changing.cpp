@@ -1,6 +1,7 @@
 #include "game/vehicles/input/vehicle_gear_changing.h"
 
 #include "engine/core/entity.h"
+#include "game/vehicles/engine_audio/vehicle_audio.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 
 namespace Dravo {
@@ -8,6 +9,7 @@ namespace Dravo {
 void VehicleGearChanging::Start() {
     currentGear = 1;
     m_vehicle = GetComponent<VehicleController>();
+    m_vehAudio = GetComponent<VehicleAudio>();
 }
 
 void VehicleGearChanging::Update() {
@@ -17,7 +19,8 @@ void VehicleGearChanging::Update() {
     const bool second = currentGear == 2;
     car->maxSpeedForward = second ? gear2MaxSpeedForward : gear1MaxSpeedForward;
     car->maxDriveForce = second ? gear2MaxDriveForce : gear1MaxDriveForce;
-    throttleRpmBoost = second ? audioGear2RPMBoost : audioGear1RPMBoost;
+    if (VehicleAudio* audio = m_vehAudio.Get())
+        audio->engine.throttleRpmBoost = second ? audioGear2RPMBoost : audioGear1RPMBoost;
     CheckIfGearChange();
 }
 

@@ -5,6 +5,7 @@
 
 namespace Dravo {
 
+class VehicleAudio;
 class VehicleController;
 
 // A two-gear gearbox on the cars that carry it: a strong first gear up to 30 m/s, a long second
@@ -20,8 +21,8 @@ public:
     int currentGear = 0;
     float currentRPM = 0;
     eng::Handle<VehicleController> m_vehicle;
-    // The engine sound's throttle rpm boost for the gear in use.
-    float throttleRpmBoost = 0;
+    // Takes the gear's throttle rpm boost for the engine's sound.
+    eng::Handle<VehicleAudio> m_vehAudio;
 
     static constexpr float kRedline = 8000;
     static constexpr float kChangeUp = 6000;

@@ -63,6 +63,7 @@ public:
     void OnCollisionEnter(const eng::Collision& collision) override;
 
     bool CarStalled() const override { return carStalled; }
+    int EngineDamageCount() const override { return engineDamage; }
     void AdjustForReds() override;
     void AdjustBackAfterReds() override;
     void AdjustVehicleAtSlowSpeeds() override;

@@ -139,9 +139,10 @@ void VehicleController::FlushImpacts() {
     runtime_.pendingPoint = runtime_.pendingVelocity = runtime_.pendingImpulse = eng::Vec3{};
     const float spread = eng::Random::Range(-impactIntervalSpread, impactIntervalSpread);
     runtime_.nextImpactTime = now + impactInterval * (1.0f + spread);
-    // A listener may remove itself while it runs, so walk a copy.
-    const auto listeners = runtime_.listeners;
-    for (const auto& [id, listener] : listeners)
+    // A listener may remove itself while it runs, so walk a copy (kept, so its storage is reused).
+    auto& calling = runtime_.calling;
+    calling.assign(runtime_.listeners.begin(), runtime_.listeners.end());
+    for (const auto& [id, listener] : calling)
         listener(impact);
 }
 

@@ -140,6 +140,8 @@ private:
         eng::Vec3 pendingImpulse{};
         float nextImpactTime = 0;
         std::vector<std::pair<int, ImpactListener>> listeners;
+        // The listeners being called, reused so an impact does not allocate.
+        std::vector<std::pair<int, ImpactListener>> calling;
         int nextListenerId = 1;
     };
 

@@ -186,11 +186,13 @@ TEST_F(CarTemplatesTest, EveryCarIsDrawnOverItsBodyAndWheels) {
             Vec3 hi = -lo;
             for (const auto* part : {shell, cabin}) {
                 const eng::Transform& t = part->GetTransform();
-                for (const float sx : {-0.5f, 0.5f}) {
-                    for (const float sy : {-0.5f, 0.5f}) {
-                        for (const float sz : {-0.5f, 0.5f}) {
-                            const Vec3 p =
-                                body.InverseTransformPoint(t.TransformPoint({sx, sy, sz}));
+                const eng::Bounds mesh = part->DrawnMesh()->GetBounds();
+                for (const float sx : {-1.0f, 1.0f}) {
+                    for (const float sy : {-1.0f, 1.0f}) {
+                        for (const float sz : {-1.0f, 1.0f}) {
+                            const Vec3 corner =
+                                mesh.center + Vec3::Scale(mesh.extents, {sx, sy, sz});
+                            const Vec3 p = body.InverseTransformPoint(t.TransformPoint(corner));
                             lo = Vec3::Min(lo, p);
                             hi = Vec3::Max(hi, p);
                         }

@@ -3,15 +3,21 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/race/track_scenes.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
+#include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/canvas.h"
@@ -59,6 +65,15 @@ protected:
         if (!backend || !eng::SceneManager::LoadScene("Oval")) return nullptr;
         return backend;
     }
+    // A fresh engine with the oval's race laid out for a screen of that size, no window.
+    bool OvalLaidOutFor(const WindowSize& size) {
+        eng::testing::ResetEngineForTest(DataDir());
+        RegisterRaceContent();
+        eng::Display::SetSize(size.width, size.height);
+        if (!eng::SceneManager::LoadScene("Oval")) return false;
+        RunFrames(2);
+        return true;
+    }
     static eng::Rect RectOf(const std::string& path) {
         const eng::Entity* hud = eng::Entity::Find("RaceHUD");
         const eng::Transform* found = hud != nullptr ? hud->GetTransform().Find(path) : nullptr;
@@ -81,11 +96,7 @@ TEST_F(RaceHudTest, PanelsFitTheScreenApartAndTextStaysReadable) {
                                             "RacePanel/Pause"};
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        eng::testing::ResetEngineForTest(DataDir());
-        RegisterRaceContent();
-        eng::Display::SetSize(size.width, size.height);
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Oval"));
-        RunFrames(2);
+        ASSERT_TRUE(OvalLaidOutFor(size));
         for (size_t i = 0; i < boxes.size(); ++i) {
             const eng::Rect a = RectOf(boxes[i]);
             EXPECT_TRUE(Inside(a, size.width, size.height)) << boxes[i];
@@ -98,6 +109,35 @@ TEST_F(RaceHudTest, PanelsFitTheScreenApartAndTextStaysReadable) {
         for (const eng::Text* text :
              eng::Entity::Find("RaceHUD")->GetComponentsInChildren<eng::Text>(true))
             EXPECT_GE(text->FontSize() * scale, kSmallestReadable) << text->GetEntity().Name();
+    }
+}
+
+// Both layouts of the on-screen driving controls sit in the screen, clear of the HUD's readouts
+// and the stalled notice, and clear of each other.
+TEST_F(RaceHudTest, TheDrivingControlsStandClearOfTheHud) {
+    const std::vector<std::string> hud = {
+        "RacePanel/Position",        "RacePanel/Lap",         "RacePanel/Times",
+        "RacePanel/InRaceStandings", "RacePanel/Speedometer", "RacePanel/RearViewMirror",
+        "RacePanel/Pause",           "RacePanel/Stalled",     "RacePanel/WhiteFlag"};
+    const std::string controls = "DrivingControls/TouchControls/";
+    const std::vector<std::vector<std::string>> layouts = {
+        {"TouchPanel/Accelerate", "TouchPanel/Handbrake", "TouchJoystick", "TouchBrake",
+         "SwitchCamera"},
+        {"TiltPanel/Accelerate", "TiltPanel/Handbrake", "TiltBrake", "SwitchCamera"}};
+    for (const WindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        ASSERT_TRUE(OvalLaidOutFor(size));
+        for (const auto& layout : layouts) {
+            for (size_t i = 0; i < layout.size(); ++i) {
+                const eng::Rect a = RectOf(controls + layout[i]);
+                EXPECT_TRUE(Inside(a, size.width, size.height)) << layout[i];
+                for (const std::string& box : hud)
+                    EXPECT_FALSE(Overlap(a, RectOf(box))) << layout[i] << " / " << box;
+                for (size_t j = i + 1; j < layout.size(); ++j)
+                    EXPECT_FALSE(Overlap(a, RectOf(controls + layout[j])))
+                        << layout[i] << " / " << layout[j];
+            }
+        }
     }
 }
 
@@ -128,6 +168,81 @@ TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
         EXPECT_TRUE(backend->SaveScreenshot(fmt::format("hud-{}.png", size.name)));
         backend.reset();
     }
+}
+
+// The touch layout over the race on a phone, rendered at both sizes (pictures left in the test's
+// folder; docs/images/touch-controls.png is the phone's): the green pedal is on the screen.
+TEST_F(RaceHudTest, TheTouchControlsDrawOnAPhone) {
+    for (const WindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        auto backend = OvalInAWindow(size);
+        ASSERT_TRUE(backend);
+        eng::Application::SetPlatformForTesting(eng::RuntimePlatform::Android);
+        for (int i = 0; i < 160; ++i) {  // past GO
+            backend->Frame(0.05f);
+            backend->Present();
+        }
+        backend->Frame(0.05f);
+        ASSERT_EQ(Vrek::RaceManager::instance->_raceState, Vrek::RaceState::Racing);
+        const eng::Rect gas = RectOf("DrivingControls/TouchControls/TouchPanel/Accelerate");
+        const auto pixels = backend->Window().ReadPixels();
+        int green = 0;
+        // The pixels' rows run from the top, the screen's rectangles from the bottom.
+        for (int y = static_cast<int>(gas.y); y < static_cast<int>(gas.YMax()); ++y) {
+            const int row = size.height - 1 - y;
+            for (int x = static_cast<int>(gas.x); x < static_cast<int>(gas.XMax()); ++x) {
+                const eng::Rgba8 p = pixels[static_cast<size_t>(row * size.width + x)];
+                green += p.g > p.r + 20 && p.g > p.b + 20 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(green, static_cast<int>(gas.width * gas.height) / 3) << "the pedal shows";
+        EXPECT_TRUE(backend->SaveScreenshot(fmt::format("touch-controls-{}.png", size.name)));
+        backend.reset();
+    }
+}
+
+// The sound of the grid up to the start, as SDL's disk driver records what reaches the device:
+// eight engines revving and the music, never at full scale.
+TEST_F(RaceHudTest, TheGridToTheStartSoundsBelowFullScale) {
+    const std::string recording = (DataDir().Path() / "grid.raw").string();
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    auto backend = OvalInAWindow(kSizes[0]);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(backend);
+    const auto countVoices = [](std::string_view prefix) {
+        int n = 0;
+        for (const eng::Voice& v : eng::AudioSystem::Get().PlayingVoices())
+            n += v.clip != nullptr && v.clip->Name().starts_with(prefix) && v.gain > 0 ? 1 : 0;
+        return n;
+    };
+    int mostEngines = 0;
+    bool music = false;
+    const Vrek::RaceManager* race = nullptr;
+    for (int i = 0; i < 400 && !(race != nullptr && race->raceStarted); ++i) {
+        backend->Frame(0.05f);
+        backend->Present();
+        race = Vrek::RaceManager::instance.Get();
+        mostEngines = std::max(mostEngines, countVoices("EngineNote"));
+        music = music || countVoices("music_") > 0;
+    }
+    ASSERT_TRUE(race != nullptr && race->raceStarted);
+    EXPECT_GE(mostEngines, 8) << "every car's note, a loop or two each";
+    EXPECT_TRUE(music);
+    backend.reset();  // closes the device and its file
+
+    std::ifstream file(recording, std::ios::binary);
+    ASSERT_TRUE(file) << recording;
+    std::vector<float> samples;
+    float sample = 0;
+    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        samples.push_back(sample);
+    ASSERT_GT(samples.size(), 48000u) << "at least a second was recorded";
+    float peak = 0;
+    for (const float v : samples)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.05f) << "it was heard";
+    EXPECT_LT(peak, 1.0f) << "and never clipped";
 }
 
 // The race-complete panel once the finish is worked out, rendered at both sizes (pictures left in

@@ -33,6 +33,7 @@
 #include "game/shell/shell_hooks.h"
 #include "game/vehicles/audio/sound_manager.h"
 #include "game/vehicles/camera/qel_mirror_camera.h"
+#include "game/vehicles/damage/vehicle_damage.h"
 #include "game/vehicles/input/vehicle_standard_input.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "tests/content/menus/played_game_test.h"
@@ -215,7 +216,7 @@ TEST_F(QuickRaceFromBootTest, ATeamWinOnAFullDiskReachesTheFileOnceThereIsRoom) 
 }
 
 // The options set through their screens, then a race: the mirror, the standings, the engine's
-// damage, the steering assist and the music are as the player left them.
+// and the wheels' damage, the steering assist and the music are as the player left them.
 TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Vrek::SoundManager::instance);
@@ -226,7 +227,8 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
           "OptionsPanel/Buttons/IN-RACE STANDINGS", "InGameStandingsOptionsPanel/Card/Switch",
           // From the standings, back goes to the main screen.
           "BackButton/Back", "MainPanel/Buttons/Options", "OptionsPanel/Buttons/ENGINE DAMAGE",
-          "EngineOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/AUDIO",
+          "EngineOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/WHEEL DAMAGE",
+          "WheelOptionsPanel/Card/HIGH", "BackButton/Back", "OptionsPanel/Buttons/AUDIO",
           "AudioOptionsPanel/Card/Music", "BackButton/Back",
           "OptionsPanel/Buttons/STEERING ASSIST"})
         ASSERT_TRUE(Press(step)) << step;
@@ -236,6 +238,7 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
     EXPECT_EQ(eng::PlayerPrefs::GetInt("RearViewEnabled", -1), 0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("InRaceStandings", -1), 0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("EngineDamage", -1), 2);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("WheelDamage", -1), 2);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("MusicOn", -1), 0);
     EXPECT_FALSE(Vrek::SoundManager::instance->musicOn);
 
@@ -253,6 +256,12 @@ TEST_F(QuickRaceFromBootTest, SettingsChosenInTheMenuHoldInTheRace) {
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->badEngineDamageLevel, 7) << "the thresholds of high engine damage";
     EXPECT_EQ(input->extremeEngineDamageLevel, 11);
+    const auto* damage = player->GetComponent<Dravo::VehicleDamage>();
+    ASSERT_NE(damage, nullptr);
+    EXPECT_FLOAT_EQ(damage->wheelRemovalThreshold, 0.28f) << "a high wheel damage's thresholds";
+    EXPECT_FLOAT_EQ(damage->wheelDamageThreshold, 0.23f);
+    EXPECT_FLOAT_EQ(damage->nodeDamageRadius, 1.6f);
+    EXPECT_FLOAT_EQ(damage->maxNodeRotation, 45);
     const auto* car = player->GetComponent<Dravo::VehicleController>();
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(car->steeringAssist);

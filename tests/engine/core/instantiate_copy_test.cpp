@@ -226,6 +226,8 @@ std::vector<Row> Rows() {
             s.startSize = 0.5f;
             s.startColor = {1, 0, 0, 1};
             s.gravityModifier = 0.3f;
+            s.endSize = 3;
+            s.endAlpha = 0.2f;
             s.rateOverTime = 25;
             s.maxParticles = 50;
             p.SetSettings(s);
@@ -245,6 +247,8 @@ std::vector<Row> Rows() {
           [](const ParticleSystem& p) { return ValueText(p.GetSettings().startColor); }},
          {"gravityModifier",
           [](const ParticleSystem& p) { return ValueText(p.GetSettings().gravityModifier); }},
+         {"endSize", [](const ParticleSystem& p) { return ValueText(p.GetSettings().endSize); }},
+         {"endAlpha", [](const ParticleSystem& p) { return ValueText(p.GetSettings().endAlpha); }},
          {"rateOverTime",
           [](const ParticleSystem& p) { return ValueText(p.GetSettings().rateOverTime); }},
          {"maxParticles",

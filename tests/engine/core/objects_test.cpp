@@ -173,6 +173,27 @@ TEST_F(ObjectsTest, FindsUseActiveEntitiesInCreationOrder) {
         << "base-type finds see every component, transforms included";
 }
 
+class Vehicle : public Component {};
+class Truck final : public Vehicle {};
+class Bus final : public Vehicle {};
+
+// A find remembers which kinds of component answer it; a kind that appears later, or comes back
+// after its last one died, still answers.
+TEST_F(ObjectsTest, BaseTypeFindsSeeKindsThatAppearAfterTheFirstFind) {
+    Entity& depot = Entity::Create("Depot");
+    Truck& truck = depot.AddComponent<Truck>();
+    EXPECT_EQ(Entity::FindObjectsOfType<Vehicle>(), std::vector<Vehicle*>{&truck});
+    Bus& bus = Entity::Create("Stop").AddComponent<Bus>();
+    EXPECT_EQ(Entity::FindObjectsOfType<Vehicle>(), (std::vector<Vehicle*>{&truck, &bus}));
+    Destroy(bus.GetEntity());
+    RunFrames(1);
+    Entity::Create("Office").AddComponent<Linker>();  // a new kind: the finds look again
+    EXPECT_EQ(Entity::FindObjectsOfType<Vehicle>(), std::vector<Vehicle*>{&truck});
+    Bus& next = Entity::Create("Stop").AddComponent<Bus>();
+    EXPECT_EQ(Entity::FindObjectOfType<Bus>(), &next);
+    EXPECT_EQ(Entity::FindObjectsOfType<Vehicle>(), (std::vector<Vehicle*>{&truck, &next}));
+}
+
 TEST_F(ObjectsTest, ReparentingKeepsOrResetsTheWorldPose) {
     Entity& parent = Entity::Create("P");
     parent.GetTransform().SetPosition({10, 0, 0});

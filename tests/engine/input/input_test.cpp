@@ -155,16 +155,25 @@ TEST_F(InputTest, QuickTapIsDownForOneFrameThenLifted) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+TEST_F(InputTest, OnlyAFingerCountsAsATouchscreen) {
+    Input::FeedTouch(Input::kMouseFinger, TouchPhase::Began, {10, 10});
+    RunFrames(1);
+    EXPECT_FALSE(Input::TouchscreenUsed()) << "the mouse's press is no touchscreen";
+    Input::FeedTouch(1, TouchPhase::Began, {20, 20});
+    EXPECT_FALSE(Input::TouchscreenUsed()) << "what is fed shows from the next frame";
+    RunFrames(1);
+    EXPECT_TRUE(Input::TouchscreenUsed());
+    Input::FeedTouch(1, TouchPhase::Ended, {20, 20});
+    RunFrames(2);
+    EXPECT_TRUE(Input::TouchscreenUsed()) << "for the rest of the run";
+}
+
 Vec3 TiltedBy(float degrees) {
     const float r = degrees * Mathf::Deg2Rad;
     return {std::sin(r), -std::cos(r), 0};
 }
 
-TEST_F(InputTest, TiltSwitchSteersHorizontalFromTheDevice) {
-    Input::FeedKey(Key::RightArrow, true);
-    RunFrames(30);
-    ASSERT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 1.0f);
-
+TEST_F(InputTest, TiltSwitchAddsTheDevicesTiltToHorizontal) {
     VirtualInput::SetRigActive(VirtualInput::kTiltRig, true);
     struct Case {
         Vec3 acceleration;
@@ -176,11 +185,37 @@ TEST_F(InputTest, TiltSwitchSteersHorizontalFromTheDevice) {
         RunFrames(1);
         EXPECT_NEAR(VirtualInput::GetAxis("Horizontal"), c.steer, 1e-4f);
     }
-    // The devices' own axis is untouched underneath, and comes back when the switch is off.
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    // The keys still steer beside the tilt: a device without a tilt sensor has nothing else.
+    Input::FeedAcceleration(TiltedBy(-12.5f));
+    Input::FeedKey(Key::RightArrow, true);
+    RunFrames(30);
+    EXPECT_NEAR(VirtualInput::GetAxis("Horizontal"), 0.5f, 1e-4f);
+    EXPECT_FALSE(VirtualInput::AxisExists("Horizontal")) << "no virtual axis hides the keys";
     VirtualInput::SetRigActive(VirtualInput::kTiltRig, false);
-    EXPECT_FALSE(VirtualInput::AxisExists("Horizontal"));
     EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 1.0f);
+}
+
+TEST_F(InputTest, AxisOffsetsAddToTheDevicesWithinTheRange) {
+    VirtualInput::SetAxisOffset("Vertical", 1);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 1.0f) << "shows at once";
+    Input::FeedKey(Key::DownArrow, true);
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 0.0f) << "the key brakes against it";
+    Input::FeedKey(Key::DownArrow, false);
+    Input::FeedKey(Key::UpArrow, true);
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 1.0f) << "held to the range";
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxisRaw("Vertical"), 1.0f);
+    VirtualInput::SetAxisOffset("Vertical", 0);
+    EXPECT_FLOAT_EQ(VirtualInput::AxisOffset("Vertical"), 0.0f);
+    Input::FeedKey(Key::UpArrow, false);
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 0.0f);
+
+    VirtualInput::RegisterAxis("Jump");
+    VirtualInput::SetAxis("Jump", 0.25f);
+    VirtualInput::SetAxisOffset("Jump", 0.5f);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Jump"), 0.25f) << "a virtual axis answers alone";
 }
 
 TEST_F(InputTest, VirtualAxesAndButtonsAnswerBeforeTheDevices) {

@@ -65,6 +65,15 @@ TEST_F(MeshTest, EditingVerticesBumpsTheVersionAndBadDataIsRefused) {
     EXPECT_NEAR(mesh.GetBounds().Min().z, -1.0f, 1e-5f);
     EXPECT_EQ(mesh.Normals().size(), dented.size());  // same count: normals kept
 
+    // Edited in place, as a dent does it: counted as changed, the bounds left to the caller.
+    const uint64_t set = mesh.Version();
+    mesh.EditVertices()[1] = {2, 0, 0};
+    EXPECT_GT(mesh.Version(), set);
+    EXPECT_EQ(mesh.Vertices()[1], (Vec3{2, 0, 0}));
+    mesh.RecalculateBounds();
+    EXPECT_NEAR(mesh.GetBounds().Max().x, 2.0f, 1e-5f);
+    EXPECT_EQ(mesh.EditNormals().size(), mesh.Normals().size());
+
     const uint64_t edited = mesh.Version();
     const std::vector<uint32_t> notTriangles{0, 1};
     const std::vector<uint32_t> pastTheEnd{0, 1, 9999};

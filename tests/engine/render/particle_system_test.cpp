@@ -30,8 +30,8 @@ TEST_F(ParticleTest, EmitWorksWhileStoppedAndParticlesDieAtTheirLifetime) {
     p.startColor = Color::FromRGBA8(148, 148, 148, 66);
     smoke.Emit(p, 2);
     ASSERT_EQ(smoke.ParticleCount(), 2);
-    EXPECT_EQ(smoke.Particles()[0].position, (Vec3{3, 0, 1}));
-    EXPECT_EQ(smoke.Particles()[0].color, p.startColor);
+    EXPECT_EQ(smoke.StateOf(smoke.Particles()[0]).position, (Vec3{3, 0, 1}));
+    EXPECT_EQ(smoke.StateOf(smoke.Particles()[0]).color, p.startColor);
     RunSeconds(0.9f);
     EXPECT_EQ(smoke.ParticleCount(), 2);
     RunSeconds(0.2f);
@@ -87,9 +87,33 @@ TEST_F(ParticleTest, ParticlesMoveWithVelocityAndGravity) {
     p.velocity = Vec3{1, 0, 0};
     dust.Emit(p, 1);
     RunSeconds(0.5f);
-    const Particle& moved = dust.Particles()[0];
+    const ParticleState moved = dust.StateOf(dust.Particles()[0]);
     EXPECT_NEAR(moved.position.x, 0.5f, 0.02f);
+    EXPECT_NEAR(moved.position.y, -0.5f * 9.81f * 0.25f, 0.05f);
     EXPECT_LT(moved.velocity.y, -4.5f);
+}
+
+TEST_F(ParticleTest, SizeAndAlphaChangeOverLife) {
+    ParticleSystem::Settings s = Quiet();
+    s.startLifetime = 2;
+    s.startSize = 0.5f;
+    s.startColor = {1, 1, 1, 0.8f};
+    s.endSize = 4;
+    s.endAlpha = 0;
+    ParticleSystem& smoke = Make(s);
+    EmitParams big;
+    big.startSize = 1;
+    smoke.Emit(1);
+    smoke.Emit(big, 1);
+    RunFrames(60);  // half the life
+    const auto now = [&](int i) { return smoke.StateOf(smoke.Particles()[i]); };
+    EXPECT_NEAR(now(0).size, 0.5f * 2.5f, 0.05f);
+    EXPECT_NEAR(now(1).size, 2.5f, 0.1f) << "from its own start size";
+    EXPECT_NEAR(now(0).color.a, 0.4f, 0.02f);
+    RunFrames(59);
+    ASSERT_EQ(smoke.ParticleCount(), 2) << "still alive, near the end";
+    EXPECT_NEAR(now(0).size, 2.0f, 0.05f);
+    EXPECT_LT(now(0).color.a, 0.02f);
 }
 
 TEST_F(ParticleTest, PlayOnAwakeStartsAndACopyStartsEmpty) {

@@ -368,7 +368,8 @@ TEST_F(SoundManagerTest, OneManagerStaysAndSurvivesLoads) {
 TEST_F(SoundManagerTest, ShippedClipsAllLoad) {
     content::RegisterSounds();
     const auto clips = eng::Assets::LoadAll<eng::AudioClip>(content::kSoundsFolder);
-    EXPECT_EQ(clips.size(), 13u);
+    // The thirteen shipped files and the seven clips made for the cars.
+    EXPECT_EQ(clips.size(), 20u);
     for (const auto& clip : clips)
         EXPECT_GT(clip->Length(), 0.05f) << clip->Name();
     EXPECT_FALSE(LogContains(eng::LogLevel::Error, "cannot be read"));

@@ -13,6 +13,7 @@
 #include "engine/testing/engine_test.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_types.h"
+#include "game/vehicles/engine_audio/vehicle_audio.h"
 #include "game/vehicles/input/engine_damage.h"
 #include "game/vehicles/input/vehicle_gear_changing.h"
 #include "game/vehicles/input/vehicle_standard_input.h"
@@ -199,6 +200,8 @@ TEST_F(VehicleInputTest, SlowSpeedHelpSwitchesTractionControlOnlyWithoutTheTrigg
 }
 
 TEST_F(VehicleInputTest, TheGearboxChangesUpAbove22AndAHalfAndDownBelow3) {
+    const VehicleAudio* audio = input_->GetComponent<VehicleAudio>();
+    ASSERT_NE(audio, nullptr) << "every car carries its vehicle audio";
     VehicleGearChanging& gears = input_->GetEntity().AddComponent<VehicleGearChanging>();
     gears.Start();
     car_->SetEnabled(false);  // the test sets the speed
@@ -210,12 +213,13 @@ TEST_F(VehicleInputTest, TheGearboxChangesUpAbove22AndAHalfAndDownBelow3) {
     at(10);
     EXPECT_FLOAT_EQ(car_->maxSpeedForward, 30);
     EXPECT_FLOAT_EQ(car_->maxDriveForce, 40000);
+    EXPECT_FLOAT_EQ(audio->engine.throttleRpmBoost, 1500) << "the engine sound hears the gear";
     EXPECT_EQ(at(22.4f), 1);
     EXPECT_EQ(at(22.6f), 2);
     at(30);
     EXPECT_FLOAT_EQ(car_->maxSpeedForward, 50);
     EXPECT_FLOAT_EQ(car_->maxDriveForce, 12000);
-    EXPECT_FLOAT_EQ(gears.throttleRpmBoost, 500);
+    EXPECT_FLOAT_EQ(audio->engine.throttleRpmBoost, 500);
     EXPECT_EQ(at(3.2f), 2);
     EXPECT_EQ(at(3.1f), 1);
 }

@@ -193,6 +193,7 @@ TEST_F(VehiclePhysicsTest, WallHitReportsAStrongRateLimitedImpact) {
 TEST_F(VehiclePhysicsTest, NoImpactsWithoutContactProcessing) {
     StaticBox("Wall", {0, 1, 12}, {20, 2, 1}, "Wall", 0.5f);
     VehicleController& car = MakeCar({0, 0.05f, 0});
+    car.processContacts = false;  // the car's damage switched it on
     int impacts = 0;
     car.AddImpactListener([&](const VehicleImpact&) { ++impacts; });
     RunSteps(50);
