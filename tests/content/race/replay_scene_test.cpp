@@ -3,13 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "content/cars/loose_wheel.h"
 #include "content/race/team_assets.h"
 #include "content/race/track_scenes.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/entity.h"
-#include "engine/core/instantiate.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -27,6 +25,7 @@
 #include "game/race/statistics.h"
 #include "game/vehicles/camera/camera_manager.h"
 #include "game/vehicles/camera/cinematic_camera.h"
+#include "game/vehicles/damage/vehicle_damage.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "game/vehicles/physics/vehicle_wheel.h"
 
@@ -49,7 +48,7 @@ struct Pose {
     eng::Quat rotation;
     eng::Vec3 velocity;
     eng::Vec3 angular;
-    bool wheelOn = true;
+    int wheelsOn = 0;  // one bit a wheel
 };
 
 struct Frame {
@@ -64,8 +63,10 @@ Pose PoseOf(const eng::Transform& car) {
         pose.velocity = body->Velocity();
         pose.angular = body->AngularVelocity();
     }
-    if (const auto* physics = car.GetEntity().GetComponent<Dravo::VehicleController>())
-        pose.wheelOn = physics->Wheels().front()->IsEnabled();
+    if (const auto* physics = car.GetEntity().GetComponent<Dravo::VehicleController>()) {
+        for (size_t k = 0; k < physics->Wheels().size(); ++k)
+            pose.wheelsOn |= physics->Wheels()[k]->IsEnabled() ? 1 << k : 0;
+    }
     return pose;
 }
 
@@ -77,7 +78,7 @@ bool SamePlace(const Pose& a, const Pose& b) {
 
 bool Same(const Pose& a, const Pose& b) {
     return SamePlace(a, b) && a.velocity == b.velocity && a.angular == b.angular &&
-           a.wheelOn == b.wheelOn;
+           a.wheelsOn == b.wheelsOn;
 }
 
 // Watches every car at each physics step, between the replay's own step and the cars': while
@@ -172,6 +173,8 @@ protected:
         const auto teams = eng::Assets::LoadAll<Vrek::TeamsDrivers>(kSuperstockTeamsFolder);
         eng::PlayerPrefs::SetString("PlayerVehicle", TeamCarName(teams[0]->Name(), kPlayerRacer));
         eng::PlayerPrefs::SetInt("PlayerPole", 1);
+        // The wheels come off easily.
+        eng::PlayerPrefs::SetInt("WheelDamage", 2);
         teams_ = teams;
     }
 
@@ -234,16 +237,14 @@ protected:
         return rows;
     }
 
-    // A front wheel off an AI car, as a hard hit throws it.
-    static void KnockWheelOff(eng::Entity& car) {
-        auto* physics = car.GetComponent<Dravo::VehicleController>();
-        Dravo::VehicleWheel& wheel = *physics->Wheels().front();
-        eng::Entity& loose =
-            eng::Instantiate(*LooseWheelTemplate(), wheel.GetTransform().Position(),
-                             wheel.GetTransform().Rotation());
-        loose.GetComponent<eng::Rigidbody>()->SetVelocity(physics->Body()->Velocity() * 1.5f);
-        Replay().AddBrokenWheelsToReplay(loose);
-        wheel.SetEnabled(false);
+    // A hit from the side hard enough to throw the car's front left wheel off.
+    static Dravo::VehicleWheel& KnockWheelOff(eng::Entity& car) {
+        eng::Transform& node = *car.GetTransform().Find("WheelLF");
+        Dravo::VehicleImpact hit;
+        hit.point = car.GetTransform().InverseTransformPoint(node.Position());
+        hit.velocity = {40, 0, 0};
+        car.GetComponent<Dravo::VehicleDamage>()->OnImpact(hit);
+        return *node.GetEntity().GetComponent<Dravo::VehicleWheel>();
     }
 
     void PlayAt(int speed, int steps) {
@@ -274,8 +275,9 @@ TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
     Race().RedLightsStart();
     ASSERT_TRUE(StepUntil([] { return Race()._raceState == RaceState::RedLights; }, 5));
     ASSERT_TRUE(StepUntil([] { return Race()._raceState == RaceState::Racing; }, 20));
-    eng::Entity& damaged = *Race().allDrivers[1];
-    KnockWheelOff(damaged);
+    Dravo::VehicleWheel& lost = KnockWheelOff(*Race().allDrivers[1]);
+    ASSERT_FALSE(lost.IsEnabled());
+    ASSERT_FALSE(Replay().brokenWheelList.empty()) << "the damage hands its loose wheels over";
     const int wheelFrame = Replay().GetTotalFrames();
     ASSERT_TRUE(StepUntil([] { return Race().raceCompleted; }, 200));
     EXPECT_EQ(Replay().replayState, ReplayManager::ReplayState::NONE);
@@ -295,24 +297,24 @@ TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
 
     ASSERT_TRUE(eng::testing::Click(std::string(kResults) + "RaceResultsButtons/Replay"));
     EXPECT_EQ(Race()._raceState, RaceState::Replay);
+    EXPECT_TRUE(Race().allDrivers[1]->GetComponent<Dravo::VehicleDamage>()->m_repairing)
+        << "the replay starts from repaired cars";
     EXPECT_TRUE(eng::testing::IsShown("RaceHUD/ReplayPanel"));
     EXPECT_TRUE(Vrek::CameraManager::instance->cinematicCamera->IsEnabled());
     Step(wheelFrame - 40);
-    EXPECT_TRUE(damaged.GetComponent<Dravo::VehicleController>()->Wheels().front()->IsEnabled())
-        << "the wheel is back on before it came off";
+    EXPECT_TRUE(lost.IsEnabled()) << "the wheel is back on before it came off";
     // Parked out of sight, where each step puts it back (it falls a step's worth between).
     EXPECT_LT(eng::Vec3::Distance(Replay().brokenWheelList.front()->GetTransform().Position(),
                                   ReplayManager::kParkedWheel.Position),
               0.1f);
     PlayAt(1, 80);
-    EXPECT_FALSE(damaged.GetComponent<Dravo::VehicleController>()->Wheels().front()->IsEnabled());
+    EXPECT_FALSE(lost.IsEnabled());
     EXPECT_LT(Replay().brokenWheelList.front()->GetTransform().Position().y, 100.0f)
         << "the loose wheel follows its recorded path";
     PlayAt(2, 100);
     PlayAt(4, 100);
     PlayAt(-2, 340);
-    EXPECT_TRUE(damaged.GetComponent<Dravo::VehicleController>()->Wheels().front()->IsEnabled())
-        << "rewound to before the wheel came off";
+    EXPECT_TRUE(lost.IsEnabled()) << "rewound to before the wheel came off";
     EXPECT_GT(log_->appliedFrames, 600);
     EXPECT_GT(log_->heldFrames, 0);
     EXPECT_EQ(log_->mismatchedFrames, 0);
