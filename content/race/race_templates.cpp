@@ -45,10 +45,12 @@ void RegisterMarkerTemplates() {
         eng::Assets::CreateTemplate(path).AddComponent<Vrek::RacerPointer>();
     eng::Entity& tag = eng::Assets::CreateTemplate(kNameTagTemplate);
     auto& names = tag.AddComponent<Vrek::RacerName>();
+    // Every car close ahead carries its tag, not only the one a place ahead.
+    names.displayMode = Vrek::RacerName::DisplayMode::AlwaysDisplay;
     eng::Transform& t = tag.GetTransform();
-    names.racerPosition = TagLine(t, "Position", 0.95f, 0.45f, {1, 0.82f, 0.25f, 1});
-    names.racerName = TagLine(t, "Name", 0.5f, 0.32f, eng::Color::White());
-    names.racerDistance = TagLine(t, "Distance", 0.15f, 0.26f, {0.7f, 0.75f, 0.82f, 1});
+    names.racerPosition = TagLine(t, "Position", 1.3f, 0.65f, {1, 0.82f, 0.25f, 1});
+    names.racerName = TagLine(t, "Name", 0.7f, 0.48f, eng::Color::White());
+    names.racerDistance = TagLine(t, "Distance", 0.25f, 0.38f, {0.85f, 0.9f, 1, 1});
 }
 
 }  // namespace content
