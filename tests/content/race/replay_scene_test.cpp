@@ -336,6 +336,13 @@ TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
     EXPECT_NE(Vrek::CinematicCamera::instance->target.Get(), followed);
     ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "Camera"));
     EXPECT_TRUE(Vrek::CameraManager::instance->playerCamera->IsEnabled());
+    // Through the player camera's views and back past the chase view: the cinematic camera again.
+    for (int press = 0; press < 6 && !Vrek::CameraManager::instance->cinematicCamera->IsEnabled();
+         ++press) {
+        ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "Camera"));
+        Step(2);
+    }
+    EXPECT_TRUE(Vrek::CameraManager::instance->cinematicCamera->IsEnabled());
     Step(10);
     ASSERT_TRUE(eng::testing::Click(std::string(kPanel) + "Exit"));
     EXPECT_EQ(Replay().replayState, ReplayManager::ReplayState::NONE);

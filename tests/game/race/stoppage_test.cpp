@@ -506,6 +506,22 @@ TEST_F(GhostTest, EachLapKeepsTheBestAndTheGhostReplaysIt) {
     EXPECT_FALSE(race_->activeGhostCar) << "gone once its lap is played";
 }
 
+TEST_F(GhostTest, ALapTooLongToKeepLeavesNoGhost) {
+    GhostVehicle& recorder = player_->GetEntity().AddComponent<GhostVehicle>();
+    recorder.record = true;
+    player_->infiniteLaps = true;
+    const size_t fit = GhostVehicle::kMaxLapBytes / sizeof(GhostVehicle::VehicleState);
+    for (size_t i = 0; i <= fit; ++i)
+        recorder.FixedUpdate();
+    EXPECT_TRUE(recorder.lapTooLong);
+    EXPECT_EQ(recorder.vehicleState.size(), fit);
+    player_->lapTimeCounter = 60;
+    player_->NewLap();
+    EXPECT_FALSE(race_->activeGhostCar);
+    EXPECT_TRUE(recorder.vehicleState.empty());
+    EXPECT_FALSE(recorder.lapTooLong) << "the next lap is recorded again";
+}
+
 TEST_F(GhostTest, OnlyATimeTrialGivesThePlayersCarAGhostRecorder) {
     for (const RaceType type : {RaceType::TimeTrial, RaceType::Circuit, RaceType::Runoff}) {
         SCOPED_TRACE(static_cast<int>(type));
