@@ -314,7 +314,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options) {
     result.simulatedSeconds = GameSeconds() - go;
     CollectRows(*race, *player, watched, result);
     if (const Vrek::ReplayManager* replay = Vrek::ReplayManager::instance.Get()) {
-        result.replayFrames = replay->TotalFrames();
+        result.replayFrames = replay->GetTotalFrames();
         result.replayBytes = replay->RecordingBytes();
     }
     result.ran = true;

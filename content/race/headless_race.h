@@ -54,7 +54,7 @@ struct HeadlessRaceResult {
     bool everyCarHome = false;    // every car finished or was knocked out before the results
     int mostSmoke = 0;            // the most smoke particles alive at once on the track
     int mostFire = 0;             // the same for the flames
-    int replayFrames = 0;         // the frames the replay recorded, to the player's finish
+    int replayFrames = 0;         // the frames the replay recorded (to the player's finish)
     size_t replayBytes = 0;       // what they take
     double simulatedSeconds = 0;  // from GO to the results
     double wallSeconds = 0;       // the same, on the clock
