@@ -146,7 +146,11 @@ void BuildSpeedometer(eng::Transform& panel, Vrek::RaceUI& ui) {
         &Label(t, "Speed", {0.5f, 0}, {0, 42}, {200, 44}, 34, Anchor::MiddleCenter);
     ui.vehicleUI.currentGear =
         &Label(t, "Gear", {0.5f, 0.5f}, {0, 40}, {60, 30}, 22, Anchor::MiddleCenter, kCaption);
-    eng::Image& light = Box(Place(t, "EngineLight", {0, 1}, {-10, 10}, {44, 44}), {1, 1, 1, 1});
+    eng::Entity& lamp = Place(t, "EngineLight", {0, 1}, {-10, 10}, {44, 44});
+    eng::Image& light = Box(lamp, {1, 1, 1, 1});
+    // A bare lit disc reads as nothing; the caption says whose light it is.
+    Label(lamp.GetTransform(), "Caption", {0.5f, 0.5f}, {0, 0}, {44, 44}, 17, Anchor::MiddleCenter,
+          {0.08f, 0.08f, 0.1f, 1}, "ENG");
     ui.racingUI.whiteEngine = Sprite("EngineLightWhite", {0.9f, 0.9f, 0.9f, 1});
     ui.racingUI.orangeEngine = Sprite("EngineLightOrange", {1, 0.55f, 0.05f, 1});
     ui.racingUI.redEngine = Sprite("EngineLightRed", {0.95f, 0.1f, 0.1f, 1});
