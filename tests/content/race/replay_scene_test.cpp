@@ -28,6 +28,7 @@
 #include "game/vehicles/damage/vehicle_damage.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "game/vehicles/physics/vehicle_wheel.h"
+#include "tests/content/race/race_scene_setup.h"
 
 namespace content {
 namespace {
@@ -202,22 +203,19 @@ protected:
     // where the AI takes the player's own car at the start) and the pose log watching from
     // before the cars are spawned.
     bool LoadRace(const std::string& scene, int laps, Vrek::RaceType type) {
-        eng::Random::InitState(7);
-        const int subscription = eng::SceneManager::SubscribeSceneLoaded([&](eng::Scene&) {
-            RaceManager* race = RaceManager::instance.Get();
-            if (race == nullptr) return;
-            if (type != Vrek::RaceType::TimeTrial) {
-                race->playerCar =
-                    eng::Assets::LoadTemplate("AIVehicles/" + race->playerCar->Name());
-            }
-            race->totalLaps = laps;
-            race->_raceType = type;
-            log_ = &eng::Entity::Create("PoseLog").AddComponent<PoseLog>();
-        });
-        eng::SceneManager::LoadScene(scene);
-        Step(2);
-        eng::SceneManager::UnsubscribeSceneLoaded(subscription);
-        if (!RaceManager::instance) return false;
+        const bool loaded = testing::LoadRaceScene(
+            scene,
+            [&](RaceManager& race) {
+                if (type != Vrek::RaceType::TimeTrial) {
+                    race.playerCar =
+                        eng::Assets::LoadTemplate("AIVehicles/" + race.playerCar->Name());
+                }
+                race.totalLaps = laps;
+                race._raceType = type;
+                log_ = &eng::Entity::Create("PoseLog").AddComponent<PoseLog>();
+            },
+            [] { Step(); });
+        if (!loaded) return false;
         const std::string vehicle =
             Race().playerCar->GetComponent<Statistics>()->racerDetails.vehicleName;
         for (const auto& car : Race().allDrivers) {
@@ -357,12 +355,9 @@ TEST_F(ReplaySceneTest, ARaceWatchedAgainFromItsResultsIsTheRaceToTheBit) {
 TEST_F(ReplaySceneTest, ATimeTrialsGhostDrivesTheBestLap) {
     ASSERT_TRUE(LoadRace("Oval", 3, Vrek::RaceType::TimeTrial));
     EXPECT_EQ(Race().allDrivers.size(), 1u);
-    Statistics& player = *eng::Entity::FindWithTag(Vrek::kPlayerTag)->GetComponent<Statistics>();
+    Statistics& player = testing::StartTimeTrial();
     const auto* recorder = player.GetComponent<Vrek::GhostVehicle>();
     ASSERT_NE(recorder, nullptr);
-    // The time trial's own start is not part of the game: the race is handed over here.
-    Race().StartRace();
-    player.AIMode();
     EXPECT_EQ(Replay().replayState, ReplayManager::ReplayState::NONE)
         << "no replay of a time trial";
 
