@@ -2,10 +2,11 @@
 // the results, as fast as the machine allows; prints the results table and, as its last line, how
 // much faster than real time it ran.
 //
-//   bench_race [--track NAME] [--laps N] [--seed S] [--extras on|off]
+//   bench_race [--track NAME] [--laps N] [--seed S] [--extras on|off] [--replay on|off]
 //
 // With the extras off (the cars' damage, sound, smoke and fire switched off on the grid) the
-// race runs on the physics and the drivers alone, for the cost of the extras per step.
+// race runs on the physics and the drivers alone, for the cost of the extras per step; with the
+// replay off nothing is recorded, for the cost of the recording. The replay's size is printed.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -23,7 +24,8 @@ namespace {
 
 constexpr double kStepSeconds = 0.02;
 constexpr const char* kUsage =
-    "usage: bench_race [--track NAME] [--laps N] [--seed S] [--extras on|off]\n";
+    "usage: bench_race [--track NAME] [--laps N] [--seed S] [--extras on|off] [--replay "
+    "on|off]\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -42,9 +44,9 @@ bool ParseOptions(int argc, char** argv, content::HeadlessRaceOptions& options) 
             if (!ParseNumber(value, options.laps) || options.laps < 1) return false;
         } else if (flag == "--seed") {
             if (!ParseNumber(value, options.seed)) return false;
-        } else if (flag == "--extras") {
+        } else if (flag == "--extras" || flag == "--replay") {
             if (value != "on" && value != "off") return false;
-            options.extras = value == "on";
+            (flag == "--extras" ? options.extras : options.replay) = value == "on";
         } else {
             return false;
         }
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     if (options.extras) std::fputs(content::FormatExtras(result).c_str(), stdout);
     const double ratio = result.wallSeconds > 0 ? result.simulatedSeconds / result.wallSeconds : 0;
     const double steps = result.simulatedSeconds / kStepSeconds;
+    std::printf("replay: %d frames, %.2f MB\n", result.replayFrames,
+                static_cast<double>(result.replayBytes) / (1 << 20));
     std::printf("%.1f us per step\n", steps > 0 ? result.wallSeconds / steps * 1e6 : 0.0);
     std::printf("simulated %.1f s in %.3f s: %.0f x real time\n", result.simulatedSeconds,
                 result.wallSeconds, ratio);

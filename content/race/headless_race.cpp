@@ -26,6 +26,7 @@
 #include "game/common/race_keys.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
+#include "game/race/replay_manager.h"
 #include "game/race/statistics.h"
 #include "game/vehicles/ai/opponent_control.h"
 #include "game/vehicles/engine_audio/vehicle_audio.h"
@@ -292,6 +293,7 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options) {
         return result;
     }
     player->GetEntity().SetTag(Vrek::kPlayerTag);
+    race->enableReplay = options.replay;
     if (!options.extras) {
         for (const auto& car : race->allDrivers) {
             if (car) SetCarExtrasEnabled(*car, false);
@@ -311,6 +313,10 @@ HeadlessRaceResult RunHeadlessRace(const HeadlessRaceOptions& options) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.simulatedSeconds = GameSeconds() - go;
     CollectRows(*race, *player, watched, result);
+    if (const Vrek::ReplayManager* replay = Vrek::ReplayManager::instance.Get()) {
+        result.replayFrames = replay->GetTotalFrames();
+        result.replayBytes = replay->RecordingBytes();
+    }
     result.ran = true;
     return result;
 }

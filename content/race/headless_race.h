@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct HeadlessRaceOptions {
     uint32_t seed = 1;
     // The cars' damage, sound, smoke and fire; off, each car is its physics and its driver alone.
     bool extras = true;
+    // The race's replay recording.
+    bool replay = true;
 };
 
 struct HeadlessRaceRow {
@@ -51,6 +54,8 @@ struct HeadlessRaceResult {
     bool everyCarHome = false;    // every car finished or was knocked out before the results
     int mostSmoke = 0;            // the most smoke particles alive at once on the track
     int mostFire = 0;             // the same for the flames
+    int replayFrames = 0;         // the frames the replay recorded (to the player's finish)
+    size_t replayBytes = 0;       // what they take
     double simulatedSeconds = 0;  // from GO to the results
     double wallSeconds = 0;       // the same, on the clock
 };

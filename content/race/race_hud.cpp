@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/race/controls/qel_mobile_control_toggle.h"
 #include "game/race/controls/touch_screen_only.h"
 #include "game/race/race_ui.h"
+#include "game/race/replay_controls.h"
 #include "game/race/statistics.h"
 #include "game/vehicles/input/touch_joystick.h"
 #include "game/vehicles/input/ui_button.h"
@@ -43,6 +45,9 @@ using namespace hud;
 constexpr Vec2 kReference{1280, 720};
 constexpr int kStandingsRows = 8;
 constexpr int kTeamRows = 4;
+constexpr Vec2 kReplayPanelSize{1060, 118};
+constexpr Vec2 kReplayButtonSize{122, 56};
+constexpr float kReplayButtonPitch = 130;
 
 // A round badge, `size` pixels across, in `fill` with a light rim.
 std::vector<eng::Rgba8> Badge(int size, eng::Color fill) {
@@ -256,6 +261,53 @@ void BuildGridPanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
     });
 }
 
+void ReplayButton(eng::Transform& panel, std::string name, std::string_view text, int slot,
+                  std::function<void()> onClick) {
+    constexpr int kSlots = 8;
+    const float x = (static_cast<float>(slot) - (kSlots - 1) / 2.0f) * kReplayButtonPitch;
+    eng::Entity& e = Place(panel, std::move(name), {0.5f, 0}, {x, 10}, kReplayButtonSize);
+    Box(e, {0.2f, 0.25f, 0.32f, 1}).SetRaycastTarget(true);
+    Label(e.GetTransform(), "Label", {0.5f, 0.5f}, {0, 0}, kReplayButtonSize, 24,
+          Anchor::MiddleCenter, eng::Color::White(), text);
+    e.AddComponent<eng::Button>().OnClick().AddListener(std::move(onClick));
+}
+
+// The replay's controls along the bottom: the speeds backwards and forwards, pause, the camera,
+// the next car and the way out, under the replay's progress.
+void BuildReplayPanel(eng::Transform& canvas, Vrek::RaceUI& ui) {
+    eng::Entity& replay = Place(canvas, "ReplayPanel", {0.5f, 0}, {0, 16}, kReplayPanelSize);
+    Box(replay, kPanel);
+    auto& controls = replay.AddComponent<Vrek::ReplayControls>();
+    eng::Transform& r = replay.GetTransform();
+    Label(r, "Caption", {0, 1}, {16, -4}, {200, 30}, 20, Anchor::MiddleLeft, kAccent, "REPLAY");
+    eng::Entity& track = Place(r, "ProgressTrack", {0.5f, 1}, {60, -12}, {900, 14});
+    Box(track, {1, 1, 1, 0.15f});
+    eng::Entity& bar = Stretched(track.GetTransform(), "Progress");
+    eng::Image& fill = Box(bar, kAccent);
+    fill.SetType(eng::ImageType::Filled);
+    fill.SetFillAmount(0);
+    ui.progressBar = &fill;
+    struct Speed {
+        const char* name;
+        const char* text;
+        int speed;
+    };
+    constexpr Speed kSpeeds[] = {{"Rewind4", "<< 4x", -4}, {"Rewind2", "< 2x", -2}};
+    constexpr Speed kForward[] = {{"Fast2", "2x >", 2}, {"Fast4", "4x >>", 4}};
+    auto* c = &controls;
+    int slot = 0;
+    for (const Speed& s : kSpeeds)
+        ReplayButton(r, s.name, s.text, slot++, [c, v = s.speed] { c->AdjustPlaybackSpeed(v); });
+    ReplayButton(r, "Pause", "PAUSE", slot++, [c] { c->PauseReplay(); });
+    for (const Speed& s : kForward)
+        ReplayButton(r, s.name, s.text, slot++, [c, v = s.speed] { c->AdjustPlaybackSpeed(v); });
+    ReplayButton(r, "Camera", "CAMERA", slot++, [c] { c->SwitchCamera(); });
+    ReplayButton(r, "NextCar", "NEXT CAR", slot++, [c] { c->ChangeTarget(); });
+    ReplayButton(r, "Exit", "EXIT", slot++, [c] { c->ExitReplay(); });
+    replay.SetActive(false);
+    ui.replayPanel = &replay;
+}
+
 void BuildOtherPanels(eng::Transform& canvas, Vrek::RaceUI& ui) {
     // A single-driver championship's round pauses on a panel of its own (its exit leaves the
     // championship); a scene is built for the race it holds.
@@ -290,15 +342,7 @@ void BuildOtherPanels(eng::Transform& canvas, Vrek::RaceUI& ui) {
                            Anchor::MiddleCenter);
     ui.failRacePanel = &fail;
 
-    eng::Entity& replay = Place(canvas, "ReplayPanel", {0.5f, 0}, {0, 24}, {600, 22});
-    Box(replay, kPanel);
-    eng::Entity& bar = Stretched(replay.GetTransform(), "Progress");
-    eng::Image& fill = Box(bar, kAccent);
-    fill.SetType(eng::ImageType::Filled);
-    fill.SetFillAmount(0);
-    ui.progressBar = &fill;
-    replay.SetActive(false);
-    ui.replayPanel = &replay;
+    BuildReplayPanel(canvas, ui);
 
     ui.setupsPanel = &Overlay(canvas, "SetupsPanel", "<b>CAR SET-UP</b>");
     ui.noRestartsPromptPanel = &Overlay(canvas, "NoRestartsPrompt", "NO RESTARTS ALLOWED");

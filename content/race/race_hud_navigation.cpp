@@ -13,14 +13,9 @@ namespace content {
 void AddPanelNavigation(eng::Canvas& canvas, const Vrek::RaceUI& ui) {
     auto& navigator = canvas.GetEntity().AddComponent<Vrek::MenuNavigator>();
     navigator.canvas = &canvas;
-    navigator.roots = {ui.startingGridPanel,
-                       ui.championshipGridPanel,
-                       ui.pausePanel,
-                       ui.championshipPausePanel,
-                       ui.failRacePanel,
-                       ui.raceCompletePanel,
-                       ui.noRestartsPromptPanel,
-                       ui.setupsPanel};
+    navigator.roots = {ui.startingGridPanel,      ui.championshipGridPanel, ui.pausePanel,
+                       ui.championshipPausePanel, ui.failRacePanel,         ui.raceCompletePanel,
+                       ui.noRestartsPromptPanel,  ui.setupsPanel,           ui.replayPanel};
     if (eng::Transform* prompts = canvas.GetTransform().Find("Prompts"))
         navigator.roots.emplace_back(&prompts->GetEntity());
     navigator.highlight = &ui::FocusHighlight(canvas.GetTransform(), look::kAccent);

@@ -117,13 +117,16 @@ void BuildCompletePanel(eng::Transform& canvas, RaceUI& ui) {
     eng::Entity& controls = ButtonRow(r, "RaceResultsButtons");
     controls.SetActive(false);
     post.raceResultsButtons = &controls;
-    PanelButton(controls.GetTransform(), "Continue", "CONTINUE", -230, 30, [] {
+    PanelButton(controls.GetTransform(), "Continue", "CONTINUE", -345, 30, [] {
         if (RaceUI* hud = Hud()) hud->ChampionshipContinue();
     });
-    PanelButton(controls.GetTransform(), "Restart", "RESTART", 0, 30, [] {
+    PanelButton(controls.GetTransform(), "Replay", "REPLAY", -115, 30, [] {
+        if (RaceUI* hud = Hud()) hud->WatchReplay();
+    });
+    PanelButton(controls.GetTransform(), "Restart", "RESTART", 115, 30, [] {
         if (RaceUI* hud = Hud()) hud->Restart();
     });
-    PanelButton(controls.GetTransform(), "Exit", "EXIT", 230, 30, [] {
+    PanelButton(controls.GetTransform(), "Exit", "EXIT", 345, 30, [] {
         if (RaceUI* hud = Hud()) hud->Exit();
     });
 

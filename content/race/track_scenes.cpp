@@ -26,6 +26,7 @@
 #include "game/race/data_loader.h"
 #include "game/race/race_manager.h"
 #include "game/race/rank_manager.h"
+#include "game/race/replay_manager.h"
 #include "game/race/start_light_control.h"
 #include "game/race/waypoint_circuit.h"
 #include "game/shell/ombrel_games_prefab_manager.h"
@@ -203,6 +204,7 @@ void BuildTrackScene(const OvalTrackData& track, TimeOfDay time, const Registere
     eng::Entity& manager = eng::Entity::Create("RaceManager");
     BuildStartLights(path, track, manager.AddComponent<Vrek::StartLightControl>());
     Vrek::RaceManager& race = manager.AddComponent<Vrek::RaceManager>();
+    manager.AddComponent<Vrek::ReplayManager>();
     race.pathContainer = &racePath;
     race.derbyPathContainer = &derbyPath;
     race.spawnpointContainer = &grid;

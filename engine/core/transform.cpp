@@ -70,6 +70,16 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetRotation(q);
 }
 
+void Transform::RestorePositionAndRotation(Vec3 p, Quat q) {
+    if (links_.parent != nullptr) {
+        SetPositionAndRotation(p, q);
+        return;
+    }
+    localPosition_ = p;
+    localRotation_ = q;
+    MarkChanged();
+}
+
 Vec3 Transform::LossyScale() const {
     return links_.parent == nullptr ? localScale_
                                     : Vec3::Scale(links_.parent->LossyScale(), localScale_);

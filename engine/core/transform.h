@@ -37,6 +37,10 @@ public:
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     void SetPositionAndRotation(Vec3 p, Quat q);
+    // Puts back a pose read from a transform. Setting a rotation normalizes it, which can move
+    // the last bit of one already of unit length; a root takes this one as it was read, so a
+    // recorded pose set again is the same to the bit.
+    void RestorePositionAndRotation(Vec3 p, Quat q);
     Vec3 LossyScale() const;
 
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }

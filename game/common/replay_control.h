@@ -12,6 +12,8 @@ namespace Vrek {
 // on the race manager's object.
 class ReplayRecorderControl : public eng::Component {
 public:
+    // Binds one slot to each car and records every physics step from then on.
+    virtual void GetRacersAndStartRecording(const std::vector<eng::Handle<eng::Entity>>& cars) = 0;
     virtual int TotalFrames() const = 0;
     virtual void StopRecording() = 0;
     // Plays the recording from its first frame.

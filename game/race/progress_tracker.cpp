@@ -7,6 +7,7 @@
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
 #include "game/race/race_manager.h"
+#include "game/race/replay_manager.h"
 #include "game/race/statistics.h"
 
 namespace Vrek {
@@ -43,7 +44,7 @@ void ProgressTracker::OnDestroy() {
 }
 
 void ProgressTracker::Update() {
-    if (!RaceManager::instance || !circuit) return;
+    if (!RaceManager::instance || !circuit || ReplayManager::IsPlaying()) return;
     const float dt = eng::Time::DeltaTime();
     const eng::Vec3 position = GetTransform().Position();
     if (dt > 0) {

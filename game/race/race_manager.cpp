@@ -90,6 +90,7 @@ void RaceManager::Start() {
     ApplyRaceTypeSetup();
     // The start lights light themselves red for the grid; the countdown switches them off.
     SpawnField();
+    if (_raceType == RaceType::TimeTrial) AddGhostRecorder();
     allRacers.clear();
     for (Statistics* stats : eng::Entity::FindObjectsOfType<Statistics>())
         allRacers.emplace_back(stats);

@@ -228,6 +228,8 @@ public:
     static void ChangeLayer(eng::Transform& root, std::string_view layerName);
     static void DisableRacerInput(const eng::Entity& racer);
     void CreateGhostVehicle(const eng::Entity& racer);
+    // The player's car records its laps for the ghost car of a time trial.
+    void AddGhostRecorder() const;
     void ChangeMaterial(eng::Entity& root) const;
 
     // Pause, retire and finish (race_manager_finish.cpp).

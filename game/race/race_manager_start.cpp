@@ -1,12 +1,14 @@
 #include <fmt/core.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/championships/quick_race_manager.h"
 #include "game/common/car_control.h"
+#include "game/common/replay_control.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/rank_manager.h"
@@ -109,11 +111,16 @@ void RaceManager::Go() {
 }
 
 void RaceManager::StartRace() {
+    std::vector<eng::Handle<eng::Entity>> cars;
     for (Statistics* car : eng::Entity::FindObjectsOfType<Statistics>()) {
+        cars.emplace_back(&car->GetEntity());
         if (auto* input = car->GetComponent<PlayerInputControl>()) input->SetEnabled(true);
         if (auto* driver = car->GetComponent<AiDriverControl>()) driver->SetEnabled(true);
         if (_raceType == RaceType::Elimination) eliminationList.emplace_back(car);
     }
+    if (ReplayRecorderControl* replay = GetComponent<ReplayRecorderControl>();
+        replay != nullptr && enableReplay)
+        replay->GetRacersAndStartRecording(cars);
     StartMusicAt(SoundManager::MusicStart::AfterCountdown);
     raceStarted = true;
     StartRoutine(GridBlockTimer());

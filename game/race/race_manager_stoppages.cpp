@@ -8,6 +8,8 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/common/replay_control.h"
+#include "game/race/ghost_vehicle.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/rank_manager.h"
@@ -188,6 +190,7 @@ void RaceManager::KnockoutRacer(Statistics& racer) {
     const KnockoutTexts texts = KnockoutTextsFor(_raceType);
     RaceUI* ui = RaceUI::instance.Get();
     if (racer.CompareTag(kPlayerTag)) {
+        if (auto* replay = GetComponent<ReplayRecorderControl>()) replay->StopRecording();
         SwitchRaceState(RaceState::KnockedOut);
         if (ui != nullptr) ui->SetFailRace(texts.title, texts.reason);
         if (_raceType == RaceType::LapKnockout) {
@@ -334,6 +337,13 @@ void RaceManager::CreateGhostVehicle(const eng::Entity& racer) {
     ChangeLayer(ghost.GetTransform(), kIgnoreCollisionLayer);
     ChangeMaterial(ghost);
     DisableRacerInput(ghost);
+    if (GhostVehicle* recorder = ghost.GetComponent<GhostVehicle>()) recorder->StartGhost();
+}
+
+void RaceManager::AddGhostRecorder() const {
+    eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag);
+    if (player == nullptr || player->GetComponent<GhostVehicle>() != nullptr) return;
+    player->AddComponent<GhostVehicle>().record = true;
 }
 
 void RaceManager::ChangeMaterial(eng::Entity& root) const {

@@ -10,6 +10,7 @@
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/rank_manager.h"
+#include "game/race/replay_manager.h"
 #include "game/race/statistics.h"
 
 namespace Vrek {
@@ -132,10 +133,13 @@ void RaceUI::UpdateRaceStateTexts() {
         case RaceState::Complete:
             if (race->_raceType != RaceType::Drift) ShowRaceResults();
             break;
+        case RaceState::Replay:
+            if (const ReplayManager* replay = ReplayManager::instance.Get(); replay && progressBar)
+                progressBar->SetFillAmount(replay->ReplayPercent);
+            break;
         case RaceState::Paused:
         case RaceState::UnPausing:
         case RaceState::KnockedOut:
-        case RaceState::Replay:
             break;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/math/insertion_sort.h"
 #include "game/race/progress_tracker.h"
 #include "game/race/race_manager.h"
+#include "game/race/replay_manager.h"
 #include "game/race/statistics.h"
 
 namespace Vrek {
@@ -40,7 +41,8 @@ int RankManager::RankedCount() const {
 }
 
 void RankManager::Update() {
-    SortRacers();
+    // The standings stand still while the race is watched again.
+    if (!ReplayManager::IsPlaying()) SortRacers();
 }
 
 void RankManager::SortRacers() {

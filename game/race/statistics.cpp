@@ -14,10 +14,12 @@
 #include "engine/storage/player_prefs.h"
 #include "game/common/car_control.h"
 #include "game/common/race_keys.h"
+#include "game/race/ghost_vehicle.h"
 #include "game/race/progress_tracker.h"
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/rank_manager.h"
+#include "game/race/replay_manager.h"
 #include "game/race/transforms_below.h"
 
 namespace Vrek {
@@ -102,6 +104,8 @@ void Statistics::CollectCheckpoints(const RaceManager& race) {
 }
 
 void Statistics::Update() {
+    // Replayed cars drive no laps of their own.
+    if (ReplayManager::IsPlaying()) return;
     const int phase = interval > 0 ? static_cast<int>(eng::Time::FrameCount() % interval) : 0;
     if (phase == kRegisterPhase) RegisterNodes();
     if (phase == kWrongWayPhase) CheckWrongWay();
@@ -196,6 +200,7 @@ void Statistics::GiveUp(RaceManager& race) {
 }
 
 void Statistics::OnTriggerExit(eng::Collider& other) {
+    if (ReplayManager::IsPlaying()) return;
     if (IsFinishLine(other) && !lapTrigger) {
         if (!finishedRace && !knockedOut && passedAllNodes) NewLap();
         lapTrigger = true;
@@ -252,11 +257,32 @@ void Statistics::ApplyLapKnockoutRule(RaceManager& race) {
 }
 
 void Statistics::StoreBestLap() {
-    if (bestLapCounter == 0 || prevLapCounter < bestLapCounter) {
+    const bool firstLap = bestLapCounter == 0;
+    const bool beatLastLap = !firstLap && prevLapCounter < bestLapCounter;
+    const bool slower = !firstLap && prevLapCounter > bestLapCounter;
+    if (firstLap || beatLastLap) {
         bestLapCounter = lapTimeCounter;
         bestLapTime = RaceManager::FormatTime(bestLapCounter);
     }
+    // An equal lap changes nothing, not even the ghost.
+    if (firstLap || beatLastLap || slower) GhostVehicleLogic(firstLap, beatLastLap);
     if (IsPlayer()) StorePlayerBestLap();
+}
+
+void Statistics::GhostVehicleLogic(bool firstLap, bool beatLastLap) {
+    RaceManager* race = RaceManager::instance.Get();
+    GhostVehicle* ghost = GetComponent<GhostVehicle>();
+    if (race == nullptr || !race->enableGhostVehicle || ghost == nullptr) return;
+    // A lap too long to keep leaves no ghost.
+    if (!ghost->lapTooLong) {
+        if (firstLap || beatLastLap) {
+            ghost->CacheValues();
+        } else {
+            ghost->UseCachedValues();
+        }
+        race->CreateGhostVehicle(GetEntity());
+    }
+    ghost->ClearValues();
 }
 
 void Statistics::StorePlayerBestLap() const {

@@ -91,6 +91,9 @@ public:
 
     // Counts a lap for a crossing of the finish line.
     void NewLap();
+    // The time trial's ghost at the end of a lap: a first lap or a new best becomes the kept
+    // best, a slower lap brings it back; either way the ghost car replays the best lap.
+    void GhostVehicleLogic(bool firstLap, bool beatLastLap);
 
 private:
     void CollectPath(const RaceManager& race);

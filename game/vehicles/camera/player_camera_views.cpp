@@ -6,6 +6,8 @@
 #include "engine/math/mathf.h"
 #include "game/common/car_control.h"
 #include "game/race/race_types.h"
+#include "game/race/replay_manager.h"
+#include "game/vehicles/camera/camera_manager.h"
 #include "game/vehicles/camera/child_camera_position.h"
 
 namespace Vrek {
@@ -131,11 +133,15 @@ void PlayerCameraViews::CycleCameraPositions() {
                          : CameraMode::Fixed;
         return;
     }
-    // Past the last marker (or before the first): back to the chase view behind the car. A
-    // replay would hand over to the cinematic camera here; this game has no replay yet.
+    // Past the last marker (or before the first): back to the chase view behind the car; during
+    // a replay the cinematic camera takes over again.
     if (target) currentRotationAngle = target->EulerAngles().y;
     cameraMode = CameraMode::Chase;
     index = -1;
+    if (ReplayManager::IsPlaying()) {
+        if (CameraManager* cameras = CameraManager::instance.Get())
+            cameras->ActivateCinematicCamera();
+    }
 }
 
 }  // namespace Vrek

@@ -11,6 +11,7 @@
 #include "engine/math/vec3.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_filter.h"
+#include "game/common/car_repair_control.h"
 #include "game/vehicles/damage/dent_mesh.h"
 #include "game/vehicles/physics/vehicle_impact.h"
 
@@ -24,7 +25,7 @@ class VehicleWheel;
 // off when the hit is hard enough from the side, throwing a loose wheel onto the track. How easily
 // wheels bend and come off follows the "WheelDamage" option and the race's class. A repair brings
 // everything back to its rest shape over time; disabling the component restores it at once.
-class VehicleDamage : public eng::Component {
+class VehicleDamage : public Vrek::CarRepairControl {
 public:
     std::vector<eng::Handle<eng::MeshFilter>> meshes;
     std::vector<eng::Handle<eng::MeshCollider>> colliders;
@@ -58,7 +59,7 @@ public:
 
     // The car's impact: point and velocity in the car's space.
     void OnImpact(const VehicleImpact& impact);
-    void Repair();
+    void Repair() override;
 
 private:
     struct Runtime {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,9 +16,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_window.h"
+#include "engine/core/engine.h"
 #include "engine/core/entity.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
+#include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/canvas.h"
@@ -26,6 +29,8 @@
 #include "game/race/race_manager.h"
 #include "game/race/race_ui.h"
 #include "game/race/statistics.h"
+#include "game/vehicles/camera/camera_manager.h"
+#include "tests/content/race/race_scene_setup.h"
 
 namespace content {
 namespace {
@@ -54,16 +59,20 @@ protected:
         RegisterRaceContent();
     }
     // A fresh engine drawing the oval's race in a window of that size; empty when either fails.
-    std::unique_ptr<eng::SdlBackend> OvalInAWindow(const WindowSize& size) {
+    std::unique_ptr<eng::SdlBackend> OvalInRaceWindow(const WindowSize& size) {
+        auto backend = RaceWindow(size);
+        if (!backend || !eng::SceneManager::LoadScene("Oval")) return nullptr;
+        return backend;
+    }
+    // A fresh engine with the race's scenes and a window of that size, no scene loaded yet.
+    std::unique_ptr<eng::SdlBackend> RaceWindow(const WindowSize& size) {
         eng::testing::ResetEngineForTest(DataDir());
         RegisterRaceContent();
         eng::WindowSettings settings;
         settings.width = size.width;
         settings.height = size.height;
         settings.resizable = false;
-        auto backend = eng::SdlBackend::Create(settings);
-        if (!backend || !eng::SceneManager::LoadScene("Oval")) return nullptr;
-        return backend;
+        return eng::SdlBackend::Create(settings);
     }
     // A fresh engine with the oval's race laid out for a screen of that size, no window.
     bool OvalLaidOutFor(const WindowSize& size) {
@@ -146,7 +155,7 @@ TEST_F(RaceHudTest, TheDrivingControlsStandClearOfTheHud) {
 TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        auto backend = OvalInAWindow(size);
+        auto backend = OvalInRaceWindow(size);
         ASSERT_TRUE(backend);
         // Coarse frames (the physics still steps at 0.02 s): 5.2 s in, the "2" is up.
         constexpr float kStep = 0.05f;
@@ -175,7 +184,7 @@ TEST_F(RaceHudTest, TheCountdownDrawsInTheWindow) {
 TEST_F(RaceHudTest, TheTouchControlsDrawOnAPhone) {
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        auto backend = OvalInAWindow(size);
+        auto backend = OvalInRaceWindow(size);
         ASSERT_TRUE(backend);
         eng::Application::SetPlatformForTesting(eng::RuntimePlatform::Android);
         for (int i = 0; i < 160; ++i) {  // past GO
@@ -201,13 +210,59 @@ TEST_F(RaceHudTest, TheTouchControlsDrawOnAPhone) {
     }
 }
 
+// A time trial on the oval, the AI driving the player's car, until the ghost of the best lap runs
+// alongside it; the player camera's chase view rendered at 1280 x 720 (the picture is left in the
+// test's folder and is docs/images/time-trial-ghost.png). The ghost is in the camera's view and
+// drawn: the picture changes when it is hidden.
+TEST_F(RaceHudTest, TheTimeTrialsGhostDrawsBesideThePlayer) {
+    constexpr float kStep = 0.02f;  // one physics step a frame
+    const WindowSize& size = kSizes[0];
+    auto backend = RaceWindow(size);
+    ASSERT_TRUE(backend);
+    ASSERT_TRUE(
+        testing::LoadRaceScene("Oval", testing::TimeTrialOf(5), [] { eng::Engine::Tick(kStep); }));
+    const eng::Transform& player = testing::StartTimeTrial().GetTransform();
+    const auto ghost = [] { return Vrek::RaceManager::instance->activeGhostCar.Get(); };
+    // Close beside the player's car, clear of it.
+    const auto alongside = [&] {
+        if (ghost() == nullptr) return false;
+        const eng::Vec3 seen = player.InverseTransformPoint(ghost()->GetTransform().Position());
+        return std::fabs(seen.x) > 2.5f && std::fabs(seen.x) < 4 && seen.z > -3 && seen.z < 8;
+    };
+    ASSERT_TRUE(RunUntil(alongside, 5 * 60 * 50, kStep)) << "the ghost never came alongside";
+
+    const eng::Camera* camera = eng::Camera::Main();
+    ASSERT_EQ(camera, Vrek::CameraManager::instance->playerCamera.Get());
+    const eng::Vec3 onScreen = camera->WorldToViewportPoint(ghost()->GetTransform().Position());
+    EXPECT_GT(onScreen.z, 0) << "in front of the camera";
+    EXPECT_TRUE(onScreen.x > 0.1f && onScreen.x < 0.9f && onScreen.y > 0.1f && onScreen.y < 0.9f)
+        << onScreen.x << ", " << onScreen.y;
+    // Two pictures of the same moment (no time passes), with the ghost and without it.
+    backend->Frame(0);
+    const auto withGhost = backend->Window().ReadPixels();
+    EXPECT_TRUE(backend->SaveScreenshot("time-trial-ghost.png"));
+    ghost()->SetActive(false);
+    backend->Frame(0);
+    const auto withoutGhost = backend->Window().ReadPixels();
+    ghost()->SetActive(true);
+    ASSERT_EQ(withGhost.size(), withoutGhost.size());
+    int changed = 0;
+    for (size_t i = 0; i < withGhost.size(); ++i) {
+        const eng::Rgba8 a = withGhost[i];
+        const eng::Rgba8 b = withoutGhost[i];
+        changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24 ? 1 : 0;
+    }
+    EXPECT_GT(changed, size.width * size.height / 200) << "the ghost shows: " << changed;
+    backend.reset();
+}
+
 // The sound of the grid up to the start, as SDL's disk driver records what reaches the device:
 // eight engines revving and the music, never at full scale.
 TEST_F(RaceHudTest, TheGridToTheStartSoundsBelowFullScale) {
     const std::string recording = (DataDir().Path() / "grid.raw").string();
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-    auto backend = OvalInAWindow(kSizes[0]);
+    auto backend = OvalInRaceWindow(kSizes[0]);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(backend);
     const auto countVoices = [](std::string_view prefix) {
@@ -250,7 +305,7 @@ TEST_F(RaceHudTest, TheGridToTheStartSoundsBelowFullScale) {
 TEST_F(RaceHudTest, TheResultsTableDrawsInTheWindow) {
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
-        auto backend = OvalInAWindow(size);
+        auto backend = OvalInRaceWindow(size);
         ASSERT_TRUE(backend);
         for (int i = 0; i < 45; ++i)  // past the start's fade
             backend->Frame(0.05f);

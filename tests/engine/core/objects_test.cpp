@@ -217,6 +217,29 @@ TEST_F(ObjectsTest, ReparentingKeepsOrResetsTheWorldPose) {
     EXPECT_TRUE(LogContains(LogLevel::Error, "own child"));
 }
 
+// A pose read from a root and put back is the same to the bit, though setting a rotation
+// normalizes it again and can move its last bit.
+TEST_F(ObjectsTest, ARestoredPoseIsTheOneReadToTheBit) {
+    Transform& t = Entity::Create("Car").GetTransform();
+    int renormalized = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float f = static_cast<float>(i);
+        t.SetRotation(Quat::Euler(f * 0.37f, f * 1.3f, f * 0.71f));
+        const Quat read = t.Rotation();
+        const Vec3 at{f * 0.1f, 1, -f};
+        t.SetRotation(read);
+        const Quat set = t.Rotation();
+        renormalized += set.x != read.x || set.y != read.y || set.z != read.z || set.w != read.w;
+        const uint64_t before = t.Version();
+        t.RestorePositionAndRotation(at, read);
+        EXPECT_NE(t.Version(), before) << "a restore is a move";
+        const Quat back = t.Rotation();
+        ASSERT_TRUE(back.x == read.x && back.y == read.y && back.z == read.z && back.w == read.w);
+        ASSERT_EQ(t.Position(), at);
+    }
+    EXPECT_GT(renormalized, 0) << "some rotation that a set moves";
+}
+
 // Moves that change a watched transform's world pose count, whatever the depth; others do not.
 TEST_F(ObjectsTest, WatchedMovesCountMovesOfWatchedTransformsAndTheirParents) {
     Entity& car = Entity::Create("Car");

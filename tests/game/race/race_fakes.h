@@ -29,6 +29,9 @@ public:
 // A recorder holding `frames` frames of the cars it was given.
 class FakeRecorder : public ReplayRecorderControl {
 public:
+    void GetRacersAndStartRecording(const std::vector<eng::Handle<eng::Entity>>& racers) override {
+        cars = racers;
+    }
     int TotalFrames() const override { return frames; }
     void StopRecording() override { recording = false; }
     void StartPlaying() override { playing = true; }

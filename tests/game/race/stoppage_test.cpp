@@ -11,6 +11,9 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "game/race/ghost_vehicle.h"
+#include "game/race/racer_name.h"
 #include "game/race/start_light_control.h"
 #include "game/vehicles/physics/vehicle_controller.h"
 #include "race_fakes.h"
@@ -455,6 +458,153 @@ TEST_F(GhostTest, GhostMaterialGoesOnEverySlot) {
         for (const auto& slot : renderer->SharedMaterials())
             EXPECT_EQ(slot, paint_);
     }
+}
+
+// The ghost at the end of each lap: a first or faster lap is kept and replayed, a slower one
+// brings the kept lap back, an equal one changes nothing; the recording starts afresh after each.
+TEST_F(GhostTest, EachLapKeepsTheBestAndTheGhostReplaysIt) {
+    GhostVehicle& recorder = player_->GetEntity().AddComponent<GhostVehicle>();
+    recorder.record = true;
+    player_->infiniteLaps = true;
+    struct Lap {
+        const char* what;
+        float seconds;
+        int states;
+        int kept;  // states of the kept best lap after it
+        bool newGhost;
+        int ghostStates;  // of the ghost made
+    };
+    const Lap laps[] = {{"first", 60, 5, 5, true, 5},
+                        {"faster", 50, 3, 3, true, 3},
+                        {"slower", 70, 7, 3, true, 3},
+                        {"equal", 50, 4, 3, false, 3}};
+    for (const Lap& lap : laps) {
+        SCOPED_TRACE(lap.what);
+        recorder.ClearValues();
+        RecordedCarState marked;
+        marked.Position = {static_cast<float>(lap.states), 0, 0};
+        for (int i = 0; i < lap.states; ++i)
+            recorder.vehicleState.push_back(marked);
+        const eng::Entity* before = race_->activeGhostCar.Get();
+        player_->lapTimeCounter = lap.seconds;
+        player_->NewLap();
+        EXPECT_EQ(recorder.vehicleStateCache.size(), static_cast<size_t>(lap.kept));
+        EXPECT_EQ(race_->activeGhostCar.Get() != before, lap.newGhost);
+        EXPECT_EQ(recorder.vehicleState.empty(), lap.newGhost) << "cleared after the ghost step";
+        const auto* ghost = race_->activeGhostCar->GetComponent<GhostVehicle>();
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_TRUE(ghost->play);
+        EXPECT_FALSE(ghost->record);
+        ASSERT_EQ(ghost->vehicleState.size(), static_cast<size_t>(lap.ghostStates));
+        EXPECT_EQ(ghost->vehicleState[0].Position.x, static_cast<float>(lap.ghostStates));
+    }
+    RunFrames(1, kStep);
+    const eng::Entity& ghost = *race_->activeGhostCar;
+    EXPECT_EQ(ghost.GetComponent<Statistics>(), nullptr) << "the ghost takes no part in the race";
+    EXPECT_EQ(ghost.GetComponent<ProgressTracker>(), nullptr);
+    Step(10);
+    EXPECT_FALSE(race_->activeGhostCar) << "gone once its lap is played";
+}
+
+TEST_F(GhostTest, ALapTooLongToKeepLeavesNoGhost) {
+    GhostVehicle& recorder = player_->GetEntity().AddComponent<GhostVehicle>();
+    recorder.record = true;
+    player_->infiniteLaps = true;
+    const size_t fit = GhostVehicle::kMaxLapBytes / sizeof(GhostVehicle::VehicleState);
+    for (size_t i = 0; i <= fit; ++i)
+        recorder.FixedUpdate();
+    EXPECT_TRUE(recorder.lapTooLong);
+    EXPECT_EQ(recorder.vehicleState.size(), fit);
+    player_->lapTimeCounter = 60;
+    player_->NewLap();
+    EXPECT_FALSE(race_->activeGhostCar);
+    EXPECT_TRUE(recorder.vehicleState.empty());
+    EXPECT_FALSE(recorder.lapTooLong) << "the next lap is recorded again";
+}
+
+TEST_F(GhostTest, OnlyATimeTrialGivesThePlayersCarAGhostRecorder) {
+    for (const RaceType type : {RaceType::TimeTrial, RaceType::Circuit, RaceType::Runoff}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        eng::Engine::Reset();
+        eng::Entity& car = MakeCarTemplate("Cars/Ghostly", kPlayerTag, "A", "Ghostly");
+        MakeRace([&](RaceManager& r) {
+            r._raceType = type;
+            r.playerCar = &car;
+            r.totalRacers = 1;
+        });
+        RunFrames(1, kStep);
+        const eng::Entity* player = eng::Entity::FindWithTag(kPlayerTag);
+        ASSERT_NE(player, nullptr);
+        const auto* recorder = player->GetComponent<GhostVehicle>();
+        EXPECT_EQ(recorder != nullptr, type == RaceType::TimeTrial);
+        EXPECT_TRUE(recorder == nullptr || recorder->record);
+    }
+}
+
+// The name tags over the AI cars, the player at (0, 0, 30) facing along +Z.
+class RacerNameTest : public StoppageTest {
+protected:
+    RacerName& Tag(Statistics& car, RacerName::DisplayMode mode) {
+        eng::Entity& tag = eng::Entity::Create("Tag");
+        auto& names = tag.AddComponent<RacerName>();
+        names.displayMode = mode;
+        for (auto* text : {&names.racerPosition, &names.racerName, &names.racerDistance})
+            *text = &eng::Entity::Create("Line", tag.GetTransform()).AddComponent<eng::TextMesh>();
+        names.target = &car.GetTransform();
+        names.Initialize();
+        return names;
+    }
+    // The car placed so that its tag stands `ahead` metres in front of the player.
+    static void PlaceAhead(Statistics& car, float ahead) {
+        car.GetTransform().SetPosition({0, -1.5f, 30 + ahead - 0.5f});
+    }
+    static bool Shown(const RacerName& tag) {
+        return tag.GetTransform().GetChild(0).GetEntity().ActiveSelf();
+    }
+};
+
+TEST_F(RacerNameTest, TagsShowTheCarCloseAheadWhileRacing) {
+    struct Case {
+        const char* what;
+        float ahead;
+        RaceState state;
+        bool shown;
+    };
+    const Case cases[] = {{"12.9 m ahead", 12.9f, RaceState::Racing, true},
+                          {"31 m ahead", 31, RaceState::Racing, false},
+                          {"behind the player", -5, RaceState::Racing, false},
+                          {"under red lights", 12.9f, RaceState::RedLights, false}};
+    Statistics& car = *ai_[0];
+    RacerName& tag = Tag(car, RacerName::DisplayMode::AlwaysDisplay);
+    car.rank = 3;
+    car.racerDetails.racerName = "Ada";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceAhead(car, c.ahead);
+        race_->_raceState = c.state;
+        tag.Update();
+        EXPECT_EQ(Shown(tag), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(tag.racerDistance->Text(), "12M");
+            EXPECT_EQ(tag.racerName->Text(), "Ada");
+            EXPECT_EQ(tag.racerPosition->Text(), "3");
+        }
+    }
+}
+
+TEST_F(RacerNameTest, OnlyRankAheadShowsTheCarOnePlaceAhead) {
+    player_->rank = 4;
+    std::vector<RacerName*> tags;
+    for (int i = 0; i < 3; ++i) {
+        ai_[i]->rank = i + 1;
+        PlaceAhead(*ai_[i], 5.0f + static_cast<float>(i));
+        tags.push_back(&Tag(*ai_[i], RacerName::DisplayMode::OnlyRankAhead));
+    }
+    for (RacerName* tag : tags)
+        tag->Update();
+    EXPECT_FALSE(Shown(*tags[0]));
+    EXPECT_FALSE(Shown(*tags[1]));
+    EXPECT_TRUE(Shown(*tags[2])) << "the 3rd car, ahead of the 4th";
 }
 
 }  // namespace
