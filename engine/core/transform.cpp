@@ -1,7 +1,6 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/entity.h"
 #include "engine/core/lifecycle.h"
@@ -10,9 +9,6 @@
 
 namespace eng {
 namespace {
-
-// How far from one a rotation's squared length may be for it to count as a unit quaternion.
-constexpr float kUnitSlack = 1e-6f;
 
 Vec3 SafeDivide(Vec3 v, Vec3 s) {
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -37,9 +33,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 
 void Transform::SetLocalRotation(Quat q) {
-    // A rotation handed over from the physics or worked out from unit turns is of unit length
-    // to the last bits already; only others are normalised.
-    localRotation_ = std::fabs(Quat::Dot(q, q) - 1.0f) > kUnitSlack ? Quat::Normalize(q) : q;
+    localRotation_ = Quat::Normalize(q);
     MarkChanged();
 }
 

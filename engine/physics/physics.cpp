@@ -26,9 +26,6 @@ namespace {
 
 // An endless ray is cut here: far beyond any track, short enough to keep float precision.
 constexpr float kMaxQueryDistance = 2000.0f;
-// How far from one a direction's squared length may be for it to count as a unit vector: a few
-// steps of float rounding, far below anything a hit could tell.
-constexpr float kUnitSlack = 1e-6f;
 
 bool LayerInRange(int layer) {
     return layer >= 0 && layer < Layers::kCount;
@@ -167,9 +164,7 @@ PhysicsWorld::Impl* QueryWorld() {
 
 // A usable ray: a unit direction and a finite length; false for a zero direction or length.
 bool PrepareRay(Vec3& direction, float& maxDistance) {
-    // Most rays look along a body's axes, whose length is one to the last bits already: only
-    // the others pay for the square root and the divisions.
-    if (std::fabs(direction.SqrMagnitude() - 1.0f) > kUnitSlack) direction = direction.Normalized();
+    direction = direction.Normalized();
     if (direction == Vec3::Zero() || !(maxDistance > 0)) return false;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     return true;

@@ -33,8 +33,9 @@ float VehicleController::GripOf(const VehicleWheel& wheel) const {
 void VehicleController::ApplyTyreForces(VehicleWheel& wheel, StepFrame& frame) const {
     const VehicleWheel::Contact& contact = wheel.runtime_.contact;
     // The wheel's forward turned by its steering about its own up.
-    const float steer = wheel.runtime_.steerAngle * eng::Mathf::Deg2Rad;
-    const Vec3 heading = wheel.runtime_.rotation * Vec3{std::sin(steer), 0, std::cos(steer)};
+    const Vec3 heading =
+        wheel.runtime_.rotation *
+        (eng::Quat::AngleAxis(wheel.runtime_.steerAngle, Vec3::Up()) * Vec3::Forward());
     const Vec3 forward = Vec3::ProjectOnPlane(heading, contact.normal).Normalized();
     const Vec3 side = Vec3::Cross(contact.normal, forward);
 
@@ -60,7 +61,7 @@ void VehicleController::ApplyTyreForces(VehicleWheel& wheel, StepFrame& frame) c
         const float room = std::sqrt(eng::Mathf::Max(budget * budget - lateral * lateral, 0.0f));
         if (std::fabs(longitudinal) > room) longitudinal = eng::Mathf::Sign(longitudinal) * room;
     }
-    const float total = std::sqrt(longitudinal * longitudinal + lateral * lateral);
+    const float total = std::hypot(longitudinal, lateral);
     if (total > budget && total > 0.0f) {
         const float scale = budget / total;
         longitudinal *= scale;

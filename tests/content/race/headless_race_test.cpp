@@ -42,7 +42,7 @@ TEST_F(HeadlessRaceTest, OneSeedOneResultAnotherSeedAnother) {
 TEST_F(HeadlessRaceTest, ThreeLapsToTheResults) {
     // A seed on which the whole field gets home (the cars' damage draws from the same random
     // sequence as the drivers, so the seed that does moves with it).
-    const HeadlessRaceResult result = Race(3, 4);
+    const HeadlessRaceResult result = Race(3, 1);
     ASSERT_TRUE(result.ran) << result.error;
     ASSERT_EQ(result.rows.size(), 8u);
     std::vector<int> places;
